@@ -1,0 +1,120 @@
+// Start-up time: from starting the process to its first painted frame, for vellisca-studio and for a minimal
+// Qt Widgets window built beside it (the floor), measured in the same run, alternately.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::map<std::string, std::vector<double>> muestras;
+
+// Seconds until the child prints its first-frame line; the child then exits on its own.
+double medirArranque(const std::vector<std::string>& argumentos)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return -1;
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_adddup2(&acciones, tubo[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&acciones, tubo[0]);
+    std::vector<char*> argv;
+    for (const auto& a : argumentos)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const auto inicio = std::chrono::steady_clock::now();
+    pid_t hijo = 0;
+    const int error = posix_spawn(&hijo, argv[0], &acciones, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    close(tubo[1]);
+    if (error != 0) {
+        close(tubo[0]);
+        return -1;
+    }
+    std::string salida;
+    char bloque[256];
+    double segundos = -1;
+    while (true) {
+        const ssize_t leidos = read(tubo[0], bloque, sizeof bloque);
+        if (leidos <= 0)
+            break;
+        salida.append(bloque, static_cast<size_t>(leidos));
+        if (salida.find("primer-cuadro") != std::string::npos) {
+            segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+            break;
+        }
+    }
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return segundos;
+}
+
+QTemporaryDir& carpetaDatos()
+{
+    static QTemporaryDir carpeta;
+    return carpeta;
+}
+
+// Each round starts the floor and then the program, so a busy moment of the machine lands on both sides.
+void BM_Arranque(benchmark::State& estado)
+{
+    const std::string datos = carpetaDatos().path().toStdString();
+    for (auto _ : estado) {
+        const double piso = medirArranque({VENTANA_MINIMA});
+        const double nuestro = medirArranque({VELLISCA_EJECUTABLE, "--datos", datos});
+        if (piso < 0 || nuestro < 0) {
+            estado.SkipWithError("a program did not report a painted frame");
+            return;
+        }
+        muestras["ventana_minima"].push_back(piso);
+        muestras["vellisca-studio"].push_back(nuestro);
+        estado.SetIterationTime(nuestro);
+    }
+}
+
+double mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    const size_t n = valores.size();
+    return n == 0 ? 0 : (n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2);
+}
+
+} // namespace
+
+BENCHMARK(BM_Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    setenv("VELLISCA_SALIR_TRAS_PRIMER_CUADRO", "1", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double piso = mediana(muestras["ventana_minima"]);
+    const double nuestro = mediana(muestras["vellisca-studio"]);
+    if (piso <= 0 || nuestro <= 0)
+        return 1;
+    const double razon = nuestro / piso;
+    std::printf("\nArranque hasta el primer cuadro (mediana de %zu arranques):\n", muestras["vellisca-studio"].size());
+    std::printf("  ventana mínima de Qt (piso): %8.1f ms\n", piso * 1000);
+    std::printf("  vellisca-studio:             %8.1f ms\n", nuestro * 1000);
+    std::printf("  razón: %.2f (presupuesto: 1.50) %s\n", razon, razon <= 1.5 ? "dentro" : "EXCEDIDO");
+    return 0;
+}

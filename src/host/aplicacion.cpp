@@ -1,0 +1,96 @@
+#include "host/aplicacion.h"
+
+#include "host/captura.h"
+#include "host/carpeta_datos.h"
+#include "host/linea_comandos.h"
+#include "host/ventana_principal.h"
+#include "shell/apariencia.h"
+#include "shell/error.h"
+#include "shell/identidad.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace vellisca {
+
+namespace {
+
+void escribir(FILE* destino, const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), destino);
+    std::fflush(destino);
+}
+
+QStringList argumentosDe(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    return argumentos;
+}
+
+} // namespace
+
+int ejecutar(int argc, char** argv)
+{
+    const LecturaLineaComandos lectura = leerLineaComandos(argumentosDe(argc, argv));
+    if (!lectura.opciones) {
+        escribir(stderr, QStringLiteral("vellisca-studio: %1\n\n%2").arg(lectura.error, textoUso()));
+        return 2;
+    }
+    const OpcionesPrograma& opciones = *lectura.opciones;
+    if (opciones.ayuda) {
+        escribir(stdout, textoUso());
+        return 0;
+    }
+    if (opciones.version) {
+        escribir(stdout, QStringLiteral("%1 %2\n").arg(identidad::nombreProducto, identidad::version));
+        return 0;
+    }
+    if (opciones.captura && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Qt sees only the program name: every argument is ours and already read.
+    int argcQt = 1;
+    QApplication aplicacion(argcQt, argv);
+    QApplication::setApplicationName(identidad::nombreProducto);
+    QApplication::setApplicationVersion(identidad::version);
+    QApplication::setDesktopFileName(identidad::identificador);
+
+    QString carpeta;
+    try {
+        carpeta = prepararCarpetaDatos(opciones.carpetaDatos.value_or(carpetaDatosPredeterminada()));
+    } catch (const Error& error) {
+        escribir(stderr, QStringLiteral("vellisca-studio: %1\n").arg(error.mensaje()));
+        return 1;
+    }
+
+    Apariencia::cargarFuentes();
+    Apariencia::instancia().aplicar(opciones.tema.value_or(NombreTema::claro), TamanoInterfaz::normal);
+
+    VentanaPrincipal ventana(carpeta, opciones.ruta);
+    if (opciones.captura) {
+        try {
+            capturarVentana(ventana, opciones.tamanoCaptura, opciones.archivoCaptura);
+        } catch (const Error& error) {
+            escribir(stderr, QStringLiteral("vellisca-studio: %1\n").arg(error.mensaje()));
+            return 1;
+        }
+        return 0;
+    }
+
+    // Used by the start-up benchmark: report the first painted frame and leave.
+    if (qEnvironmentVariableIsSet("VELLISCA_SALIR_TRAS_PRIMER_CUADRO"))
+        QObject::connect(&ventana, &VentanaPrincipal::primerCuadroPintado, &aplicacion, [] {
+            escribir(stdout, QStringLiteral("primer-cuadro\n"));
+            QCoreApplication::exit(0);
+        });
+
+    ventana.mostrarConEstadoGuardado();
+    return aplicacion.exec();
+}
+
+} // namespace vellisca

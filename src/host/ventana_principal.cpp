@@ -1,0 +1,136 @@
+#include "host/ventana_principal.h"
+
+#include "files/escritura_atomica.h"
+#include "shell/apariencia.h"
+#include "shell/aviso_flotante.h"
+#include "shell/error.h"
+#include "shell/identidad.h"
+#include "shell/logotipo.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& rutaInicial, QWidget* padre)
+    : QMainWindow(padre), carpetaDatos_(carpetaDatos), rutaInicial_(rutaInicial)
+{
+    setObjectName(identidad::etiquetaVentana);
+    setWindowTitle(identidad::nombreProducto);
+    setWindowIcon(QIcon(QStringLiteral(":/branding/icono-regla.svg")));
+    setMinimumSize(identidad::tamanoMinimo);
+    resize(identidad::tamanoInicial);
+
+    auto* central = crearBienvenida();
+    setCentralWidget(central);
+    central->installEventFilter(this);
+    AvisoFlotante::instalarEn(this);
+    Apariencia::instancia().ajustarAnchoVentana(width());
+}
+
+QWidget* VentanaPrincipal::crearBienvenida()
+{
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("bienvenida"));
+    pagina->setAutoFillBackground(true);
+    auto* columna = new QVBoxLayout(pagina);
+    columna->setAlignment(Qt::AlignCenter);
+    columna->setSpacing(18);
+    columna->addWidget(new Logotipo(83), 0, Qt::AlignHCenter);
+    auto* version = new QLabel(QStringLiteral("Versión %1").arg(identidad::version));
+    version->setProperty("clase", "tenue");
+    version->setAlignment(Qt::AlignHCenter);
+    columna->addWidget(version);
+    return pagina;
+}
+
+QString VentanaPrincipal::rutaEstado() const
+{
+    return QDir(carpetaDatos_).filePath(QString::fromLatin1(archivoEstadoVentana));
+}
+
+void VentanaPrincipal::colocarPorDefecto()
+{
+    resize(identidad::tamanoInicial);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        QRect marco(QPoint(), identidad::tamanoInicial);
+        marco.moveCenter(pantalla->availableGeometry().center());
+        move(marco.topLeft());
+    }
+}
+
+void VentanaPrincipal::mostrarConEstadoGuardado()
+{
+    QList<QRect> pantallas;
+    for (const QScreen* pantalla : QGuiApplication::screens())
+        pantallas.append(pantalla->availableGeometry());
+
+    QFile archivo(rutaEstado());
+    std::optional<EstadoVentana> estado;
+    if (archivo.open(QIODevice::ReadOnly))
+        estado = leerEstadoVentana(archivo.read(64 * 1024));
+
+    if (!estado || !estaEnPantalla(estado->geometria, pantallas)) {
+        colocarPorDefecto();
+        show();
+        return;
+    }
+    setGeometry(estado->geometria);
+    if (estado->pantallaCompleta)
+        showFullScreen();
+    else if (estado->maximizada)
+        showMaximized();
+    else
+        show();
+}
+
+EstadoVentana VentanaPrincipal::estadoActual() const
+{
+    EstadoVentana estado;
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    estado.geometria = normal ? geometry() : normalGeometry();
+    if (!estado.geometria.isValid())
+        estado.geometria = QRect(pos(), identidad::tamanoInicial);
+    estado.maximizada = windowState() & Qt::WindowMaximized;
+    estado.pantallaCompleta = windowState() & Qt::WindowFullScreen;
+    return estado;
+}
+
+void VentanaPrincipal::guardarEstado() const
+{
+    try {
+        escribirArchivoAtomico(rutaEstado(), escribirEstadoVentana(estadoActual()));
+    } catch (const Error& error) {
+        qWarning().noquote() << "No se pudo guardar la posición de la ventana:" << error.mensaje();
+    }
+}
+
+void VentanaPrincipal::closeEvent(QCloseEvent* evento)
+{
+    guardarEstado();
+    QMainWindow::closeEvent(evento);
+}
+
+void VentanaPrincipal::resizeEvent(QResizeEvent* evento)
+{
+    QMainWindow::resizeEvent(evento);
+    Apariencia::instancia().ajustarAnchoVentana(width());
+}
+
+bool VentanaPrincipal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (!pintado_ && objeto == centralWidget() && evento->type() == QEvent::Paint) {
+        pintado_ = true;
+        // Announced after the paint has been handled, when the frame exists.
+        QMetaObject::invokeMethod(this, &VentanaPrincipal::primerCuadroPintado, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+} // namespace vellisca

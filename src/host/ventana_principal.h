@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/estado_ventana.h"
+
+#include <QMainWindow>
+
+namespace vellisca {
+
+// The one window of the program. It remembers its placement in the data folder between runs.
+class VentanaPrincipal : public QMainWindow {
+    Q_OBJECT
+
+public:
+    VentanaPrincipal(const QString& carpetaDatos, const QString& rutaInicial, QWidget* padre = nullptr);
+
+    // Reads the saved placement and shows the window there, or at the default size when none is usable.
+    void mostrarConEstadoGuardado();
+    EstadoVentana estadoActual() const;
+    void guardarEstado() const;
+    QString rutaEstado() const;
+
+signals:
+    void primerCuadroPintado();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* crearBienvenida();
+    void colocarPorDefecto();
+
+    QString carpetaDatos_;
+    QString rutaInicial_;
+    bool pintado_ = false;
+};
+
+} // namespace vellisca

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/tema.h"
+
+#include <QFont>
+#include <QObject>
+
+class QWidget;
+
+namespace vellisca {
+
+// The theme and interface size in force for the whole window: one palette and one generated style sheet,
+// rebuilt at every change so that every open screen restyles at once.
+class Apariencia : public QObject {
+    Q_OBJECT
+
+public:
+    static Apariencia& instancia();
+
+    NombreTema tema() const { return tema_; }
+    TamanoInterfaz tamano() const { return tamano_; }
+    double fuenteRaiz() const { return fuenteRaiz_; }
+    QColor color(Rol rol) const { return colorRol(tema_, rol); }
+
+    // Pixels for a size given in root-font units.
+    int rem(double unidades) const;
+
+    void aplicar(NombreTema tema, TamanoInterfaz tamano);
+    // The window width decides the root font size of the normal and large sizes.
+    void ajustarAnchoVentana(int ancho);
+
+    // Montserrat for titles, from the program's own files; called once at start.
+    static void cargarFuentes();
+    static QFont fuenteTitulo(int pixeles, int peso = 700);
+    static QFont fuenteMonoespaciada(int pixeles);
+
+signals:
+    void cambiada();
+
+private:
+    Apariencia() = default;
+    void reconstruir();
+
+    NombreTema tema_ = NombreTema::claro;
+    TamanoInterfaz tamano_ = TamanoInterfaz::normal;
+    int anchoVentana_ = 0;
+    double fuenteRaiz_ = fuenteRaizInicial;
+    bool aplicada_ = false;
+};
+
+} // namespace vellisca

@@ -1,0 +1,121 @@
+#include "shell/aviso_flotante.h"
+
+#include "shell/hoja_estilo.h"
+#include "shell/icono_vista.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace vellisca {
+
+namespace {
+
+QPointer<AvisoFlotante>& instalado()
+{
+    static QPointer<AvisoFlotante> aviso;
+    return aviso;
+}
+
+} // namespace
+
+void avisar(const QString& texto, TipoMensaje tipo)
+{
+    if (AvisoFlotante* aviso = AvisoFlotante::actual())
+        aviso->mostrar(texto, tipo);
+    else
+        qWarning().noquote() << texto;
+}
+
+AvisoFlotante* AvisoFlotante::instalarEn(QWidget* ventana)
+{
+    auto* aviso = new AvisoFlotante(ventana);
+    instalado() = aviso;
+    return aviso;
+}
+
+AvisoFlotante* AvisoFlotante::actual()
+{
+    return instalado().data();
+}
+
+AvisoFlotante::AvisoFlotante(QWidget* ventana) : QFrame(ventana)
+{
+    setProperty("clase", "toast");
+    setCursor(Qt::PointingHandCursor);
+    setMaximumWidth(anchoMaximo);
+    setAccessibleDescription(QStringLiteral("estado"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(14, 11, 16, 11);
+    fila->setSpacing(10);
+    icono_ = new IconoVista(QStringLiteral("circle-check"), 18);
+    fila->addWidget(icono_, 0, Qt::AlignTop);
+    texto_ = new QLabel;
+    texto_->setWordWrap(true);
+    fila->addWidget(texto_, 1);
+
+    temporizador_ = new QTimer(this);
+    temporizador_->setSingleShot(true);
+    temporizador_->setTimerType(Qt::PreciseTimer);
+    connect(temporizador_, &QTimer::timeout, this, &QWidget::hide);
+    ventana->installEventFilter(this);
+    hide();
+}
+
+void AvisoFlotante::mostrar(const QString& texto, TipoMensaje tipo)
+{
+    tipo_ = tipo;
+    const bool error = tipo == TipoMensaje::error;
+    setProperty("tipo", error ? "error" : "ok");
+    repulir(this);
+    EstiloIcono estilo;
+    estilo.rol = error ? Rol::error : Rol::amarillo;
+    icono_->setIcono(error ? QStringLiteral("circle-alert") : QStringLiteral("circle-check"));
+    icono_->setEstilo(estilo);
+    texto_->setText(texto);
+    setAccessibleName(texto);
+    colocar();
+    show();
+    raise();
+    temporizador_->start(error ? duracionError : duracionOk);
+}
+
+QString AvisoFlotante::texto() const
+{
+    return isVisible() ? texto_->text() : QString();
+}
+
+int AvisoFlotante::restanteMs() const
+{
+    return temporizador_->isActive() ? temporizador_->remainingTime() : 0;
+}
+
+void AvisoFlotante::mousePressEvent(QMouseEvent*)
+{
+    temporizador_->stop();
+    hide();
+}
+
+bool AvisoFlotante::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == parentWidget() && evento->type() == QEvent::Resize && isVisible())
+        colocar();
+    return QFrame::eventFilter(objeto, evento);
+}
+
+void AvisoFlotante::colocar()
+{
+    const QWidget* ventana = parentWidget();
+    const int ancho = std::min(anchoMaximo, std::max(160, ventana->width() - margenDerecho - 24));
+    texto_->setMaximumWidth(ancho - 60);
+    adjustSize();
+    resize(std::min(width(), ancho), heightForWidth(std::min(width(), ancho)) > 0
+                                         ? heightForWidth(std::min(width(), ancho))
+                                         : height());
+    move(ventana->width() - margenDerecho - width(), ventana->height() - margenInferior - height());
+}
+
+} // namespace vellisca

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QHBoxLayout;
+
+namespace vellisca {
+
+// The heading of a screen: its title, an optional description under it, the actions at the right.
+class Cabecera : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Cabecera(const QString& titulo, const QString& descripcion = {}, QWidget* padre = nullptr);
+
+    void agregarAccion(QWidget* accion);
+    void setTitulo(const QString& titulo);
+    QString titulo() const;
+
+private:
+    QLabel* titulo_;
+    QLabel* descripcion_;
+    QHBoxLayout* acciones_;
+};
+
+} // namespace vellisca

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace vellisca {
+
+// Today's local calendar date as YYYY-MM-DD.
+QString hoy();
+
+// Abbreviated Peruvian Spanish month name ("ene.", "set.", …) for month 1..12.
+QString mesAbreviado(int mes);
+
+// "7 mar. 2025" for a YYYY-MM-DD date (taken as that local day) or a timestamp (shown on its local day);
+// "—" for nothing; a text that reads as neither comes back unchanged.
+QString formatearFecha(const std::optional<QString>& texto);
+
+// The local calendar date a date or timestamp text stands for, or nothing when it reads as neither.
+std::optional<QDate> leerFechaLocal(const QString& texto);
+
+} // namespace vellisca

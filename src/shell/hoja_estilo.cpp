@@ -1,0 +1,129 @@
+#include "shell/hoja_estilo.h"
+
+#include <QRegularExpression>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace vellisca {
+
+namespace {
+
+// Replaces {rol} with the role's colour and {N.Nrem} with pixels, so the sheet reads like the design it follows.
+QString expandir(QString plantilla, NombreTema tema, double raiz)
+{
+    for (int i = 0; i < cantidadRoles; ++i) {
+        const Rol rol = static_cast<Rol>(i);
+        plantilla.replace(QLatin1Char('{') + nombreRol(rol) + QLatin1Char('}'), colorRol(tema, rol).name());
+    }
+    static const QRegularExpression medida(QStringLiteral(R"(\{(\d+(?:\.\d+)?)rem\})"));
+    QString resultado;
+    resultado.reserve(plantilla.size());
+    qsizetype desde = 0;
+    for (auto it = medida.globalMatch(plantilla); it.hasNext();) {
+        const auto coincidencia = it.next();
+        resultado += plantilla.mid(desde, coincidencia.capturedStart() - desde);
+        const double pixeles = std::floor(coincidencia.captured(1).toDouble() * raiz + 0.5);
+        resultado += QString::number(static_cast<int>(pixeles)) + QLatin1String("px");
+        desde = coincidencia.capturedEnd();
+    }
+    resultado += plantilla.mid(desde);
+    return resultado;
+}
+
+const char* const plantillaHoja = R"(
+QToolTip { background: {oscuro}; color: {oscuro-texto}; border: none; padding: 4px 8px; border-radius: 6px; }
+
+QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: {borde-fuerte}; border-radius: 5px; min-height: 28px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle:horizontal { background: {borde-fuerte}; border-radius: 5px; min-width: 28px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+QLabel[clase="titulo-pantalla"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.65rem}; color: {texto}; }
+QLabel[clase="descripcion"] { color: {texto-2}; }
+QLabel[clase="tenue"] { color: {texto-3}; }
+QLabel[clase="titulo-tarjeta"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.05rem}; color: {texto}; }
+QLabel[clase="titulo-dialogo"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.2rem}; color: {texto}; }
+QLabel[clase="monoespaciado"] { font-family: "DejaVu Sans Mono"; }
+QLabel[clase="etiqueta-campo"] { color: {texto-2}; font-weight: 600; font-size: {0.86rem}; }
+QLabel[clase="mensaje-campo"] { color: {texto-3}; font-size: {0.8rem}; }
+QLabel[clase="mensaje-campo"][invalido="true"] { color: {error}; }
+QLabel[clase="sufijo"] { color: {texto-3}; background: transparent; }
+
+QFrame[clase="tarjeta"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 14px; }
+QFrame[clase="tarjeta"] QLabel { background: transparent; border: none; }
+
+QFrame[clase="aviso"] { border-radius: 9px; border: 1px solid transparent; }
+QFrame[clase="aviso"] QLabel { background: transparent; border: none; color: {texto}; }
+QFrame[clase="aviso"][tipo="info"] { background: {info-suave}; border-color: {borde}; }
+QFrame[clase="aviso"][tipo="ok"] { background: {ok-suave}; border-color: {ok}; }
+QFrame[clase="aviso"][tipo="advertencia"] { background: {aviso-suave}; border-color: {aviso}; }
+QFrame[clase="aviso"][tipo="error"] { background: {error-suave}; border-color: {error}; }
+
+QWidget[clase="vacio"] QLabel { color: {texto-3}; }
+
+QFrame[clase="toast"] { background: {oscuro}; border-radius: 9px; border-left: 5px solid {amarillo}; }
+QFrame[clase="toast"][tipo="error"] { border-left-color: {error}; }
+QFrame[clase="toast"] QLabel { color: {oscuro-texto}; background: transparent; font-weight: 600; }
+
+QFrame[clase="caja-dialogo"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 14px; }
+QFrame[clase="caja-dialogo"] QLabel { background: transparent; }
+
+QPushButton {
+    background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte}; border-radius: 9px;
+    padding: {0.42rem} {0.95rem}; font-weight: 600;
+}
+QPushButton:hover { background: {fondo}; border-color: {texto-3}; }
+QPushButton:focus { border-color: {amarillo-oscuro}; }
+QPushButton:disabled { color: {texto-3}; border-color: {borde}; }
+QPushButton[primario="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
+QPushButton[primario="true"]:hover { background: {amarillo-oscuro}; }
+QPushButton[peligro="true"] { background: {error}; color: #ffffff; border-color: {error}; }
+QPushButton[clase="pestana"] {
+    background: transparent; border: none; border-bottom: 3px solid transparent; border-radius: 0;
+    color: {texto-2}; padding: {0.55rem} {0.9rem};
+}
+QPushButton[clase="pestana"]:hover { color: {texto}; background: transparent; }
+QPushButton[clase="pestana"][seleccionada="true"] { color: {texto}; border-bottom-color: {amarillo}; font-weight: 700; }
+QWidget[clase="pestanas"] { border-bottom: 1px solid {borde}; }
+QToolButton { background: transparent; border: 1px solid transparent; border-radius: 9px; color: {texto}; padding: 4px; }
+QToolButton:hover { background: {lateral-hover}; }
+
+QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
+    background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte}; border-radius: 9px;
+    padding: {0.38rem} {0.6rem}; selection-background-color: {amarillo}; selection-color: #111111;
+}
+QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border-color: {amarillo-oscuro}; }
+QLineEdit[invalido="true"] { border-color: {error}; }
+QComboBox::drop-down { border: none; width: {1.6rem}; }
+QComboBox QAbstractItemView {
+    background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte};
+    selection-background-color: {amarillo-suave}; selection-color: {texto};
+}
+QCheckBox { color: {texto}; spacing: 8px; }
+QTableView, QTableWidget, QListView, QTreeView {
+    background: {tarjeta}; color: {texto}; border: 1px solid {borde}; border-radius: 9px; gridline-color: {borde};
+    selection-background-color: {amarillo-suave}; selection-color: {texto};
+}
+QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
+)";
+
+} // namespace
+
+QString hojaDeEstilo(NombreTema tema, double fuenteRaiz)
+{
+    return expandir(QString::fromUtf8(plantillaHoja), tema, fuenteRaiz);
+}
+
+void repulir(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace vellisca

@@ -1,0 +1,116 @@
+#include "shell/iconos.h"
+
+#include "shell/apariencia.h"
+
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+
+namespace vellisca {
+
+namespace {
+
+QByteArray fuenteSvg(const QString& nombre)
+{
+    static QHash<QString, QByteArray> cache;
+    auto encontrado = cache.constFind(nombre);
+    if (encontrado != cache.constEnd())
+        return *encontrado;
+    QFile archivo(QStringLiteral(":/iconos/%1.svg").arg(nombre));
+    QByteArray svg;
+    if (archivo.open(QIODevice::ReadOnly))
+        svg = archivo.readAll();
+    cache.insert(nombre, svg);
+    return svg;
+}
+
+QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor)
+{
+    QByteArray svg = fuenteSvg(nombre);
+    svg.replace("currentColor", color.name().toLatin1());
+    svg.replace("stroke-width=\"2\"", QByteArray("stroke-width=\"") + QByteArray::number(grosor) + '"');
+    return svg;
+}
+
+QColor colorDe(const EstiloIcono& estilo, QIcon::Mode modo)
+{
+    if (modo == QIcon::Disabled)
+        return Apariencia::instancia().color(Rol::texto3);
+    return estilo.colorFijo.value_or(Apariencia::instancia().color(estilo.rol));
+}
+
+QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, qreal escala)
+{
+    const QString clave = QStringLiteral("vi:%1:%2x%3:%4:%5:%6")
+                              .arg(nombre)
+                              .arg(tamano.width())
+                              .arg(tamano.height())
+                              .arg(color.name(QColor::HexArgb))
+                              .arg(grosor)
+                              .arg(escala);
+    QPixmap pixmap;
+    if (QPixmapCache::find(clave, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(tamano * escala);
+    pixmap.setDevicePixelRatio(escala);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(svgColoreado(nombre, color, grosor));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(tamano)));
+    painter.end();
+    QPixmapCache::insert(clave, pixmap);
+    return pixmap;
+}
+
+class MotorIcono : public QIconEngine {
+public:
+    MotorIcono(QString nombre, EstiloIcono estilo) : nombre_(std::move(nombre)), estilo_(std::move(estilo)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode modo, QIcon::State) override
+    {
+        const qreal escala = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, dibujar(nombre_, rect.size(), colorDe(estilo_, modo), estilo_.grosor, escala));
+    }
+
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State) override
+    {
+        return dibujar(nombre_, tamano, colorDe(estilo_, modo), estilo_.grosor, 1.0);
+    }
+
+    QIconEngine* clone() const override { return new MotorIcono(nombre_, estilo_); }
+    QString key() const override { return QStringLiteral("vellisca-icono"); }
+
+private:
+    QString nombre_;
+    EstiloIcono estilo_;
+};
+
+} // namespace
+
+QIcon icono(const QString& nombre, const EstiloIcono& estilo)
+{
+    return QIcon(new MotorIcono(nombre, estilo));
+}
+
+QIcon icono(const QString& nombre, Rol rol)
+{
+    EstiloIcono estilo;
+    estilo.rol = rol;
+    return icono(nombre, estilo);
+}
+
+QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo, qreal escalaPantalla)
+{
+    return dibujar(nombre, QSize(lado, lado), colorDe(estilo, QIcon::Normal), estilo.grosor, escalaPantalla);
+}
+
+bool existeIcono(const QString& nombre)
+{
+    return !fuenteSvg(nombre).isEmpty();
+}
+
+} // namespace vellisca

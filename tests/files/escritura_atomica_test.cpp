@@ -1,0 +1,56 @@
+#include "files/escritura_atomica.h"
+#include "shell/error.h"
+
+#include "impresion_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vellisca;
+
+namespace {
+
+QByteArray leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("<no existe>");
+}
+
+TEST(EscrituraAtomica, ReemplazaElContenidoEntero)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("a.json"));
+    escribirArchivoAtomico(ruta, "primero, largo");
+    escribirArchivoAtomico(ruta, "2");
+    EXPECT_EQ(leer(ruta), QByteArray("2"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left behind
+}
+
+TEST(EscrituraAtomica, UnFalloDejaElArchivoAnteriorYLoDice)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("sub/inexistente/a.json"));
+    EXPECT_THROW(escribirArchivoAtomico(ruta, "x"), Error);
+
+    // A folder that cannot be written keeps the old contents.
+    const QString protegida = carpeta.filePath(QStringLiteral("protegida"));
+    QDir().mkpath(protegida);
+    const QString archivo = protegida + QStringLiteral("/b.txt");
+    escribirArchivoAtomico(archivo, "antes");
+    QFile::setPermissions(protegida, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFile(protegida + QStringLiteral("/sonda")).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    try {
+        escribirArchivoAtomico(archivo, "después");
+        ADD_FAILURE() << "the write should have failed";
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.mensaje().startsWith(QStringLiteral("No se pudo escribir el archivo")));
+    }
+    EXPECT_EQ(leer(archivo), QByteArray("antes"));
+    QFile::setPermissions(protegida, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace

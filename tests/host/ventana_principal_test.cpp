@@ -1,0 +1,82 @@
+#include "host/ventana_principal.h"
+
+#include "impresion_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vellisca;
+
+namespace {
+
+void escribir(const QString& ruta, const QByteArray& contenido)
+{
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.write(contenido);
+}
+
+TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
+{
+    QTemporaryDir datos;
+    VentanaPrincipal ventana(datos.path(), {});
+    ventana.mostrarConEstadoGuardado();
+    EXPECT_EQ(ventana.size(), QSize(1440, 900));
+    EXPECT_EQ(ventana.minimumSize(), QSize(1024, 680));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Vellisca Studio"));
+    EXPECT_EQ(ventana.objectName(), QStringLiteral("main"));
+    EXPECT_FALSE(ventana.windowIcon().isNull());
+    ventana.resize(500, 300);
+    EXPECT_EQ(ventana.size(), QSize(1024, 680));
+}
+
+TEST(VentanaPrincipal, ElEstadoSobreviveAlReinicio)
+{
+    QTemporaryDir datos;
+    const QRect colocada(60, 40, 1280, 760);
+    {
+        VentanaPrincipal ventana(datos.path(), {});
+        ventana.mostrarConEstadoGuardado();
+        ventana.setGeometry(colocada);
+        QTest::qWait(20);
+        ventana.close();
+    }
+    EXPECT_TRUE(QFile::exists(datos.filePath(QStringLiteral(".window-state.json"))));
+    VentanaPrincipal otra(datos.path(), {});
+    otra.mostrarConEstadoGuardado();
+    EXPECT_EQ(otra.geometry(), colocada);
+    EXPECT_FALSE(otra.isMaximized());
+}
+
+TEST(VentanaPrincipal, MaximizadaVuelveMaximizada)
+{
+    QTemporaryDir datos;
+    escribir(datos.filePath(QStringLiteral(".window-state.json")),
+             R"({"x": 10, "y": 10, "ancho": 1100, "alto": 700, "maximizada": true, "pantallaCompleta": false})");
+    VentanaPrincipal ventana(datos.path(), {});
+    ventana.mostrarConEstadoGuardado();
+    EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(ventana.estadoActual().geometria.size(), QSize(1100, 700));
+}
+
+TEST(VentanaPrincipal, EstadoCorruptoOFueraDePantallaDaLaVentanaPredeterminada)
+{
+    const QByteArray casos[] = {
+        "esto no es json {",
+        R"({"x": 99999, "y": 99999, "ancho": 1200, "alto": 800})",
+        QByteArray(2000, '\0'),
+    };
+    for (const QByteArray& contenido : casos) {
+        QTemporaryDir datos;
+        escribir(datos.filePath(QStringLiteral(".window-state.json")), contenido);
+        VentanaPrincipal ventana(datos.path(), {});
+        ventana.mostrarConEstadoGuardado();
+        EXPECT_EQ(ventana.size(), QSize(1440, 900)) << contenido.left(40).toStdString();
+        EXPECT_FALSE(ventana.isMaximized());
+    }
+}
+
+} // namespace

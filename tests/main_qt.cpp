@@ -1,0 +1,17 @@
+// Test runner for everything that needs a QApplication: headless, fonts and theme as the program sets them up.
+#include "shell/apariencia.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication aplicacion(argc, argv);
+    vellisca::Apariencia::cargarFuentes();
+    vellisca::Apariencia::instancia().aplicar(vellisca::NombreTema::claro, vellisca::TamanoInterfaz::normal);
+    return RUN_ALL_TESTS();
+}

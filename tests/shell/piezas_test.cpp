@@ -1,0 +1,207 @@
+#include "shell/apariencia.h"
+#include "shell/aviso.h"
+#include "shell/aviso_flotante.h"
+#include "shell/campo_numero.h"
+#include "shell/campo_seleccion.h"
+#include "shell/dialogo.h"
+#include "shell/logotipo.h"
+#include "shell/pestanas.h"
+
+#include "impresion_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vellisca;
+
+namespace {
+
+TEST(CampoNumero, InformaNuloYMuestraElMensaje)
+{
+    OpcionesCampoNumero opciones;
+    opciones.minimo = 0;
+    opciones.ayuda = QStringLiteral("En metros.");
+    opciones.sufijo = QStringLiteral("m");
+    CampoNumero campo(QStringLiteral("Largo"), 2.5, opciones);
+    campo.show();
+    QSignalSpy valores(&campo, &CampoNumero::valorCambiado);
+    EXPECT_EQ(campo.texto(), QStringLiteral("2.5"));
+    EXPECT_EQ(campo.mensaje(), QStringLiteral("En metros."));
+
+    struct Paso {
+        const char* escrito;
+        std::optional<double> informado;
+        const char* mensaje;
+    };
+    const Paso pasos[] = {
+        {"-1", std::nullopt, "Debe ser al menos 0."},
+        {"abc", std::nullopt, "No es un número válido."},
+        {"", std::nullopt, "En metros."},
+        {"1,5", 1.5, "En metros."},
+        {"0", 0.0, "En metros."},
+    };
+    for (const Paso& paso : pasos) {
+        valores.clear();
+        campo.editor()->selectAll();
+        QTest::keyClick(campo.editor(), Qt::Key_Backspace);
+        QTest::keyClicks(campo.editor(), QString::fromUtf8(paso.escrito));
+        ASSERT_FALSE(valores.isEmpty()) << paso.escrito;
+        EXPECT_EQ(valores.last().at(0).value<std::optional<double>>(), paso.informado) << paso.escrito;
+        EXPECT_EQ(campo.mensaje(), QString::fromUtf8(paso.mensaje)) << paso.escrito;
+        EXPECT_EQ(campo.invalido(), paso.informado == std::nullopt && *paso.escrito != '\0') << paso.escrito;
+    }
+}
+
+TEST(CampoNumero, ElTextoEscritoNoSePisaMientrasValgaLoMismo)
+{
+    CampoNumero campo(QStringLiteral("Escala"), 1.0);
+    campo.editor()->clear();
+    QTest::keyClicks(campo.editor(), QStringLiteral("1,"));
+    campo.setValor(1.0);
+    EXPECT_EQ(campo.texto(), QStringLiteral("1,"));
+    campo.setValor(2.0);
+    EXPECT_EQ(campo.texto(), QStringLiteral("2"));
+    campo.setValor(std::nullopt);
+    EXPECT_EQ(campo.texto(), QString());
+}
+
+TEST(CampoSeleccion, ValoresYTextos)
+{
+    CampoSeleccion campo(QStringLiteral("oscuro"),
+                         std::vector<OpcionSeleccion>{{QStringLiteral("claro"), QStringLiteral("Claro")},
+                                                      {QStringLiteral("oscuro"), QStringLiteral("Oscuro")}},
+                         QStringLiteral("Tema"));
+    EXPECT_EQ(campo.combo()->currentText(), QStringLiteral("Oscuro"));
+    QSignalSpy cambios(&campo, &CampoSeleccion::valorCambiado);
+    campo.combo()->activated(0);
+    ASSERT_EQ(cambios.size(), 1);
+    EXPECT_EQ(cambios[0][0].toString(), QStringLiteral("claro"));
+
+    CampoSeleccion simple(QStringLiteral("B"), QStringList{QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(simple.valor(), QStringLiteral("B"));
+}
+
+class DialogoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ventana.resize(1200, 800);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    }
+    QWidget ventana;
+};
+
+TEST_F(DialogoPrueba, EnfocaElPrimerCampoYSeCierraConEscape)
+{
+    auto* dialogo = new Dialogo(QStringLiteral("Nuevo"), &ventana);
+    auto* boton = new QPushButton(QStringLiteral("Otro"));
+    auto* campo = new QLineEdit;
+    dialogo->contenido()->addWidget(boton);
+    dialogo->contenido()->addWidget(campo);
+    QSignalSpy cerrado(dialogo, &Dialogo::cerrado);
+    dialogo->abrir();
+    EXPECT_EQ(dialogo->geometry(), ventana.rect());
+    EXPECT_EQ(dialogo->caja()->width(), 520);
+    QTRY_COMPARE(QApplication::focusWidget(), campo);
+    QTest::keyClick(campo, Qt::Key_Escape);
+    EXPECT_EQ(cerrado.size(), 1);
+}
+
+TEST_F(DialogoPrueba, UnClicEnElFondoLoCierraYEnLaCajaNo)
+{
+    auto* dialogo = new Dialogo(QStringLiteral("Datos"), &ventana, 700);
+    dialogo->contenido()->addWidget(new QLabel(QStringLiteral("contenido")));
+    QSignalSpy cerrado(dialogo, &Dialogo::cerrado);
+    dialogo->abrir();
+    QTest::mouseClick(dialogo, Qt::LeftButton, {}, dialogo->caja()->geometry().center());
+    EXPECT_EQ(cerrado.size(), 0);
+    QTest::mouseClick(dialogo, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(cerrado.size(), 1);
+}
+
+TEST(Dialogo, AnchoDeLaCaja)
+{
+    EXPECT_EQ(Dialogo::anchoCaja(520, 1440), 520);
+    EXPECT_EQ(Dialogo::anchoCaja(900, 800), 736); // 92 % of the window
+    EXPECT_EQ(Dialogo::anchoCaja(520, 500), 460);
+}
+
+TEST(AvisoFlotante, ElNuevoReemplazaAlAnteriorConSuDuracionEntera)
+{
+    QWidget ventana;
+    ventana.resize(1200, 800);
+    ventana.show();
+    AvisoFlotante* aviso = AvisoFlotante::instalarEn(&ventana);
+    avisar(QStringLiteral("Primero"));
+    QTest::qWait(300);
+    avisar(QStringLiteral("Algo falló"), TipoMensaje::error);
+    EXPECT_EQ(aviso->texto(), QStringLiteral("Algo falló"));
+    EXPECT_EQ(aviso->tipo(), TipoMensaje::error);
+    EXPECT_GT(aviso->restanteMs(), AvisoFlotante::duracionError - 200);
+    EXPECT_EQ(ventana.findChildren<AvisoFlotante*>().size(), 1);
+    // Bottom right, clear of the mascot button.
+    EXPECT_EQ(aviso->geometry().right() + 1, ventana.width() - AvisoFlotante::margenDerecho);
+    EXPECT_EQ(aviso->geometry().bottom() + 1, ventana.height() - AvisoFlotante::margenInferior);
+    EXPECT_LE(aviso->width(), AvisoFlotante::anchoMaximo);
+
+    avisar(QStringLiteral("Guardado"));
+    EXPECT_LE(aviso->restanteMs(), AvisoFlotante::duracionOk);
+    QTest::mouseClick(aviso, Qt::LeftButton);
+    EXPECT_FALSE(aviso->isVisible());
+}
+
+TEST(Pestanas, SoloLaEleccionDelUsuarioAvisa)
+{
+    Pestanas pestanas({{QStringLiteral("a"), QStringLiteral("Uno"), {}}, {QStringLiteral("b"), QStringLiteral("Dos"), {}}},
+                      QStringLiteral("a"));
+    QSignalSpy cambios(&pestanas, &Pestanas::cambiada);
+    pestanas.setSeleccionada(QStringLiteral("b"));
+    EXPECT_TRUE(cambios.isEmpty());
+    QTest::mouseClick(pestanas.boton(QStringLiteral("a")), Qt::LeftButton);
+    ASSERT_EQ(cambios.size(), 1);
+    EXPECT_EQ(cambios[0][0].toString(), QStringLiteral("a"));
+    EXPECT_TRUE(pestanas.boton(QStringLiteral("a"))->property("seleccionada").toBool());
+    EXPECT_FALSE(pestanas.boton(QStringLiteral("b"))->property("seleccionada").toBool());
+}
+
+TEST(Apariencia, CambiarDeTemaReestilaTodoYElLogotipo)
+{
+    Logotipo logo(40);
+    EXPECT_EQ(logo.width(), 213); // round(40 × 443 / 83)
+    Logotipo sobreOscuro(40, true);
+    Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
+    EXPECT_TRUE(logo.recurso().contains(QStringLiteral("principal")));
+    EXPECT_TRUE(sobreOscuro.recurso().contains(QStringLiteral("negativo")));
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0xf4, 0xf4, 0xf4));
+
+    QSignalSpy cambiada(&Apariencia::instancia(), &Apariencia::cambiada);
+    Apariencia::instancia().aplicar(NombreTema::oscuro, TamanoInterfaz::normal);
+    EXPECT_EQ(cambiada.size(), 1);
+    EXPECT_TRUE(logo.recurso().contains(QStringLiteral("negativo")));
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x12, 0x12, 0x12));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#1c1c1c"))); // dark cards
+    // every role and size placeholder was filled in
+    EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("rem}")));
+    EXPECT_FALSE(qApp->styleSheet().contains(QRegularExpression(QStringLiteral("\\{[a-z]"))));
+    Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
+}
+
+TEST(Aviso, IconoPorTipo)
+{
+    EXPECT_EQ(Aviso::nombreIcono(TipoAviso::info), QStringLiteral("info"));
+    EXPECT_EQ(Aviso::nombreIcono(TipoAviso::ok), QStringLiteral("circle-check"));
+    EXPECT_EQ(Aviso::nombreIcono(TipoAviso::advertencia), QStringLiteral("triangle-alert"));
+    EXPECT_EQ(Aviso::nombreIcono(TipoAviso::error), QStringLiteral("circle-x"));
+    Aviso aviso(TipoAviso::error, QStringLiteral("No se pudo."));
+    EXPECT_EQ(aviso.property("tipo").toString(), QStringLiteral("error"));
+}
+
+} // namespace
