@@ -1,0 +1,30 @@
+#include "modules/pantallas.h"
+
+#include "shell/pantalla_modulo.h"
+
+#include <functional>
+#include <map>
+
+namespace vellisca {
+
+namespace {
+
+using Fabrica = std::function<PantallaModulo*()>;
+
+// One line per module screen.
+const std::map<QString, Fabrica>& fabricas()
+{
+    static const std::map<QString, Fabrica> tabla = {
+    };
+    return tabla;
+}
+
+} // namespace
+
+PantallaModulo* crearPantalla(const QString& moduloId)
+{
+    const auto it = fabricas().find(moduloId);
+    return it == fabricas().end() ? nullptr : it->second();
+}
+
+} // namespace vellisca

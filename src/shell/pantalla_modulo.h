@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vellisca {
+
+// A module's screen inside the frame. The frame creates it when the module is entered and keeps it while only
+// the route's sub-screen or id change.
+class PantallaModulo : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The route's sub-screen and id, at creation and at every later change within the module.
+    virtual void mostrar(const QString& sub, const QString& id) = 0;
+
+    // Called before the frame leaves this screen: flush pending edits, or ask about them. False keeps the user here.
+    virtual bool antesDeSalir() { return true; }
+};
+
+} // namespace vellisca
