@@ -2,24 +2,23 @@
 
 #include "files/escritura_atomica.h"
 #include "shell/apariencia.h"
+#include "shell/area_contenido.h"
+#include "shell/enrutador.h"
 #include "shell/aviso_flotante.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
-#include "shell/logotipo.h"
 
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace vellisca {
 
 VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& rutaInicial, QWidget* padre)
-    : QMainWindow(padre), carpetaDatos_(carpetaDatos), rutaInicial_(rutaInicial)
+    : QMainWindow(padre), carpetaDatos_(carpetaDatos)
 {
     setObjectName(identidad::etiquetaVentana);
     setWindowTitle(identidad::nombreProducto);
@@ -27,27 +26,15 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& r
     setMinimumSize(identidad::tamanoMinimo);
     resize(identidad::tamanoInicial);
 
-    auto* central = crearBienvenida();
-    setCentralWidget(central);
-    central->installEventFilter(this);
+    area_ = new AreaContenido;
+    area_->setAutoFillBackground(true);
+    setCentralWidget(area_);
+    area_->installEventFilter(this);
+    Enrutador& enrutador = Enrutador::instancia();
+    connect(&enrutador, &Enrutador::rutaCambiada, area_, &AreaContenido::mostrarRuta);
+    enrutador.reiniciar(rutaInicial.isEmpty() ? QStringLiteral("#/inicio") : rutaInicial);
     AvisoFlotante::instalarEn(this);
     Apariencia::instancia().ajustarAnchoVentana(width());
-}
-
-QWidget* VentanaPrincipal::crearBienvenida()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(QStringLiteral("bienvenida"));
-    pagina->setAutoFillBackground(true);
-    auto* columna = new QVBoxLayout(pagina);
-    columna->setAlignment(Qt::AlignCenter);
-    columna->setSpacing(18);
-    columna->addWidget(new Logotipo(83), 0, Qt::AlignHCenter);
-    auto* version = new QLabel(QStringLiteral("Versión %1").arg(identidad::version));
-    version->setProperty("clase", "tenue");
-    version->setAlignment(Qt::AlignHCenter);
-    columna->addWidget(version);
-    return pagina;
 }
 
 QString VentanaPrincipal::rutaEstado() const

@@ -6,6 +6,8 @@
 
 namespace vellisca {
 
+class AreaContenido;
+
 // The one window of the program. It remembers its placement in the data folder between runs.
 class VentanaPrincipal : public QMainWindow {
     Q_OBJECT
@@ -18,6 +20,7 @@ public:
     EstadoVentana estadoActual() const;
     void guardarEstado() const;
     QString rutaEstado() const;
+    AreaContenido* areaContenido() const { return area_; }
 
 signals:
     void primerCuadroPintado();
@@ -28,11 +31,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    QWidget* crearBienvenida();
     void colocarPorDefecto();
 
     QString carpetaDatos_;
-    QString rutaInicial_;
+    AreaContenido* area_;
     bool pintado_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "modules/pantallas.h"
 
+#include "modules/inicio/pantalla_bienvenida.h"
 #include "shell/pantalla_modulo.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ using Fabrica = std::function<PantallaModulo*()>;
 const std::map<QString, Fabrica>& fabricas()
 {
     static const std::map<QString, Fabrica> tabla = {
+        {QStringLiteral("inicio"), [] { return new PantallaBienvenida; }},
     };
     return tabla;
 }

@@ -1,0 +1,161 @@
+#include "shell/area_contenido.h"
+
+#include "modules/pantallas.h"
+#include "shell/apariencia.h"
+#include "shell/aviso.h"
+#include "shell/pantalla_modulo.h"
+#include "shell/registro_modulos.h"
+#include "shell/vacio.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vellisca {
+
+namespace {
+
+QString mensajeDe(const std::exception_ptr& fallo)
+{
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Error desconocido");
+    }
+}
+
+} // namespace
+
+AreaContenido::AreaContenido(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("contenido"));
+    pila_ = new QStackedLayout(this);
+    pila_->setContentsMargins(0, 0, 0, 0);
+    desplazable_ = new QScrollArea;
+    desplazable_->setWidgetResizable(true);
+    desplazable_->setFrameShape(QFrame::NoFrame);
+    pila_->addWidget(desplazable_);
+}
+
+bool AreaContenido::puedeSalir() const
+{
+    return !pantalla_ || pantalla_->antesDeSalir();
+}
+
+void AreaContenido::mostrarRuta(const Ruta& ruta)
+{
+    // An unknown module shows the first entry; the route itself stays as it is.
+    const Modulo* modulo = buscarModulo(ruta.modulo);
+    Ruta efectiva = ruta;
+    if (!modulo) {
+        modulo = &modulos().front();
+        efectiva = Ruta{modulo->id, {}, {}};
+    }
+    ruta_ = efectiva;
+    if (modulo->id != modulo_ || !error_.isEmpty()) {
+        modulo_ = modulo->id;
+        crearPantalla(efectiva);
+        emit moduloCambiado(modulo_);
+        return;
+    }
+    if (!pantalla_)
+        return;
+    try {
+        pantalla_->mostrar(efectiva.sub, efectiva.id);
+    } catch (...) {
+        mostrarError(mensajeDe(std::current_exception()));
+    }
+}
+
+void AreaContenido::colocar(QWidget* widget, bool completo)
+{
+    // Whole-area screens have no margins and manage their own scrolling.
+    if (actual_) {
+        if (desplazable_->widget() == actual_)
+            desplazable_->takeWidget();
+        else
+            pila_->removeWidget(actual_);
+        actual_->deleteLater();
+    }
+    actual_ = widget;
+    if (completo) {
+        pila_->addWidget(widget);
+        pila_->setCurrentWidget(widget);
+        return;
+    }
+    auto* marco = new QWidget;
+    auto* columna = new QVBoxLayout(marco);
+    const Apariencia& a = Apariencia::instancia();
+    columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
+    columna->addWidget(widget);
+    actual_ = marco;
+    desplazable_->setWidget(marco);
+    pila_->setCurrentWidget(desplazable_);
+}
+
+void AreaContenido::crearPantalla(const Ruta& ruta)
+{
+    error_.clear();
+    pantalla_ = nullptr;
+    const Modulo* modulo = buscarModulo(ruta.modulo);
+    PantallaModulo* nueva = nullptr;
+    try {
+        nueva = vellisca::crearPantalla(ruta.modulo);
+        if (nueva)
+            nueva->mostrar(ruta.sub, ruta.id);
+    } catch (...) {
+        delete nueva;
+        mostrarError(mensajeDe(std::current_exception()));
+        return;
+    }
+    if (!nueva) {
+        colocar(new Vacio(modulo->icono, QStringLiteral("«%1» todavía no está disponible en esta versión.")
+                                             .arg(modulo->titulo)),
+                false);
+        return;
+    }
+    pantalla_ = nueva;
+    colocar(nueva, modulo->completo);
+}
+
+void AreaContenido::mostrarError(const QString& mensaje)
+{
+    pantalla_ = nullptr;
+    error_ = mensaje;
+    const Modulo* modulo = buscarModulo(modulo_);
+    auto* aviso = new Aviso(TipoAviso::error,
+                            QStringLiteral("El módulo «%1» encontró un error y se detuvo.")
+                                .arg(modulo ? modulo->titulo : modulo_));
+    auto* explicacion = new QLabel(QStringLiteral("Tus datos guardados no se han perdido. Puedes ir a otro módulo o "
+                                                  "reintentar."));
+    explicacion->setWordWrap(true);
+    aviso->contenido()->addWidget(explicacion);
+    auto* detalle = new QLabel(mensaje);
+    detalle->setFont(Apariencia::fuenteMonoespaciada(Apariencia::instancia().rem(0.82)));
+    detalle->setWordWrap(true);
+    detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    aviso->contenido()->addWidget(detalle);
+    auto* boton = new QPushButton(QStringLiteral("Reintentar"));
+    connect(boton, &QPushButton::clicked, this, &AreaContenido::reintentar);
+    aviso->contenido()->addWidget(boton, 0, Qt::AlignLeft);
+
+    auto* contenedor = new QWidget;
+    auto* columna = new QVBoxLayout(contenedor);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->addWidget(aviso);
+    columna->addStretch(1);
+    colocar(contenedor, false);
+}
+
+void AreaContenido::reintentar()
+{
+    crearPantalla(ruta_);
+}
+
+} // namespace vellisca

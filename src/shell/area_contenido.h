@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/ruta.h"
+
+#include <QWidget>
+
+class QScrollArea;
+class QStackedLayout;
+
+namespace vellisca {
+
+class PantallaModulo;
+
+// Where the current module's screen lives: it is created when the module changes, kept while only the sub-screen
+// or id change, and guarded so that a failing screen shows an error notice instead of taking the window down.
+class AreaContenido : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AreaContenido(QWidget* padre = nullptr);
+
+    void mostrarRuta(const Ruta& ruta);
+    PantallaModulo* pantalla() const { return pantalla_; }
+    const QString& moduloActual() const { return modulo_; }
+    // The guard's message while a screen has failed, empty otherwise.
+    QString error() const { return error_; }
+    // Asks the current screen whether it may be left.
+    bool puedeSalir() const;
+
+signals:
+    void moduloCambiado(const QString& modulo);
+
+private:
+    void crearPantalla(const Ruta& ruta);
+    void mostrarError(const QString& mensaje);
+    void reintentar();
+    void colocar(QWidget* widget, bool completo);
+
+    QStackedLayout* pila_;
+    QScrollArea* desplazable_;
+    QWidget* actual_ = nullptr;
+    PantallaModulo* pantalla_ = nullptr;
+    QString modulo_;
+    Ruta ruta_;
+    QString error_;
+};
+
+} // namespace vellisca
