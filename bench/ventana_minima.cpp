@@ -1,5 +1,6 @@
-// The smallest Qt Widgets program that opens a window and paints a frame: the floor the real program's
-// start-up is measured against. Prints "primer-cuadro" once the first frame is painted, then leaves.
+// The smallest Qt Widgets program that opens a window and paints a frame with a line of text (so the font system
+// starts, as it must in any real window): the floor the real program's start-up is measured against.
+// Prints "primer-cuadro" once the first frame is painted, then leaves.
 #include <QApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -13,7 +14,9 @@ class Ventana : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), QColor(0xf4, 0xf4, 0xf4));
+        QPainter pintor(this);
+        pintor.fillRect(rect(), QColor(0xf4, 0xf4, 0xf4));
+        pintor.drawText(rect(), Qt::AlignCenter, QStringLiteral("Versión 0.4.1"));
         if (!pintada_) {
             pintada_ = true;
             QMetaObject::invokeMethod(

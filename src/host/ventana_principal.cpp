@@ -22,7 +22,6 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& r
 {
     setObjectName(identidad::etiquetaVentana);
     setWindowTitle(identidad::nombreProducto);
-    setWindowIcon(QIcon(QStringLiteral(":/branding/icono-regla.svg")));
     setMinimumSize(identidad::tamanoMinimo);
     resize(identidad::tamanoInicial);
 
@@ -114,6 +113,10 @@ bool VentanaPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (!pintado_ && objeto == centralWidget() && evento->type() == QEvent::Paint) {
         pintado_ = true;
+        // The icon loads the SVG icon plugin; nothing in the first frame needs it.
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QIcon(QStringLiteral(":/branding/icono-regla.svg"))); },
+            Qt::QueuedConnection);
         // Announced after the paint has been handled, when the frame exists.
         QMetaObject::invokeMethod(this, &VentanaPrincipal::primerCuadroPintado, Qt::QueuedConnection);
     }

@@ -28,7 +28,7 @@ TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
     EXPECT_EQ(ventana.minimumSize(), QSize(1024, 680));
     EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Vellisca Studio"));
     EXPECT_EQ(ventana.objectName(), QStringLiteral("main"));
-    EXPECT_FALSE(ventana.windowIcon().isNull());
+    QTRY_VERIFY(!ventana.windowIcon().isNull());
     ventana.resize(500, 300);
     EXPECT_EQ(ventana.size(), QSize(1024, 680));
 }
