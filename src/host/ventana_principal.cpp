@@ -4,6 +4,7 @@
 #include "shell/apariencia.h"
 #include "shell/area_contenido.h"
 #include "shell/enrutador.h"
+#include "shell/marco.h"
 #include "shell/aviso_flotante.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
@@ -25,15 +26,18 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& r
     setMinimumSize(identidad::tamanoMinimo);
     resize(identidad::tamanoInicial);
 
-    area_ = new AreaContenido;
-    area_->setAutoFillBackground(true);
-    setCentralWidget(area_);
-    area_->installEventFilter(this);
-    Enrutador& enrutador = Enrutador::instancia();
-    connect(&enrutador, &Enrutador::rutaCambiada, area_, &AreaContenido::mostrarRuta);
-    enrutador.reiniciar(rutaInicial.isEmpty() ? QStringLiteral("#/inicio") : rutaInicial);
+    marco_ = new Marco;
+    marco_->setAutoFillBackground(true);
+    setCentralWidget(marco_);
+    marco_->installEventFilter(this);
+    Enrutador::instancia().reiniciar(rutaInicial.isEmpty() ? QStringLiteral("#/inicio") : rutaInicial);
     AvisoFlotante::instalarEn(this);
     Apariencia::instancia().ajustarAnchoVentana(width());
+}
+
+AreaContenido* VentanaPrincipal::areaContenido() const
+{
+    return marco_->area();
 }
 
 QString VentanaPrincipal::rutaEstado() const
@@ -99,6 +103,11 @@ void VentanaPrincipal::guardarEstado() const
 
 void VentanaPrincipal::closeEvent(QCloseEvent* evento)
 {
+    // The open screen flushes its pending edits, or the user chooses to stay.
+    if (!areaContenido()->puedeSalir()) {
+        evento->ignore();
+        return;
+    }
     guardarEstado();
     QMainWindow::closeEvent(evento);
 }

@@ -7,6 +7,7 @@
 namespace vellisca {
 
 class AreaContenido;
+class Marco;
 
 // The one window of the program. It remembers its placement in the data folder between runs.
 class VentanaPrincipal : public QMainWindow {
@@ -20,7 +21,8 @@ public:
     EstadoVentana estadoActual() const;
     void guardarEstado() const;
     QString rutaEstado() const;
-    AreaContenido* areaContenido() const { return area_; }
+    Marco* marco() const { return marco_; }
+    AreaContenido* areaContenido() const;
 
 signals:
     void primerCuadroPintado();
@@ -34,7 +36,7 @@ private:
     void colocarPorDefecto();
 
     QString carpetaDatos_;
-    AreaContenido* area_;
+    Marco* marco_;
     bool pintado_ = false;
 };
 

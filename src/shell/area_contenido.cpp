@@ -32,7 +32,8 @@ QString mensajeDe(const std::exception_ptr& fallo)
 
 } // namespace
 
-AreaContenido::AreaContenido(QWidget* padre) : QWidget(padre)
+AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
+    : QWidget(padre), fabrica_(fabrica ? std::move(fabrica) : Fabrica(&vellisca::crearPantalla))
 {
     setObjectName(QStringLiteral("contenido"));
     pila_ = new QStackedLayout(this);
@@ -106,7 +107,7 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     const Modulo* modulo = buscarModulo(ruta.modulo);
     PantallaModulo* nueva = nullptr;
     try {
-        nueva = vellisca::crearPantalla(ruta.modulo);
+        nueva = fabrica_(ruta.modulo);
         if (nueva)
             nueva->mostrar(ruta.sub, ruta.id);
     } catch (...) {

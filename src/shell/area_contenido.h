@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QScrollArea;
 class QStackedLayout;
 
@@ -17,7 +19,10 @@ class AreaContenido : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AreaContenido(QWidget* padre = nullptr);
+    using Fabrica = std::function<PantallaModulo*(const QString& moduloId)>;
+
+    // The factory gives each module's screen (the program's own by default; tests pass theirs).
+    explicit AreaContenido(Fabrica fabrica = {}, QWidget* padre = nullptr);
 
     void mostrarRuta(const Ruta& ruta);
     PantallaModulo* pantalla() const { return pantalla_; }
@@ -36,6 +41,7 @@ private:
     void reintentar();
     void colocar(QWidget* widget, bool completo);
 
+    Fabrica fabrica_;
     QStackedLayout* pila_;
     QScrollArea* desplazable_;
     QWidget* actual_ = nullptr;

@@ -15,7 +15,7 @@ void Enrutador::irA(const QString& modulo, const QString& sub, const QString& id
 
 void Enrutador::irAFragmento(const QString& fragmento)
 {
-    if (fragmento == fragmento_)
+    if (fragmento == fragmento_ || !permitido(fragmento))
         return;
     historial_ = historial_.mid(0, indice_ + 1);
     historial_.append(fragmento);
@@ -25,7 +25,7 @@ void Enrutador::irAFragmento(const QString& fragmento)
 
 void Enrutador::atras()
 {
-    if (!puedeAtras())
+    if (!puedeAtras() || !permitido(historial_[indice_ - 1]))
         return;
     --indice_;
     fijar(historial_[indice_]);
@@ -33,7 +33,7 @@ void Enrutador::atras()
 
 void Enrutador::adelante()
 {
-    if (!puedeAdelante())
+    if (!puedeAdelante() || !permitido(historial_[indice_ + 1]))
         return;
     ++indice_;
     fijar(historial_[indice_]);
@@ -44,6 +44,11 @@ void Enrutador::reiniciar(const QString& fragmento)
     historial_ = QStringList{fragmento};
     indice_ = 0;
     fijar(fragmento);
+}
+
+bool Enrutador::permitido(const QString& fragmento) const
+{
+    return !guardian_ || guardian_(leerRuta(fragmento));
 }
 
 void Enrutador::fijar(const QString& fragmento)

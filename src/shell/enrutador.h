@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace vellisca {
 
 // Holds the current route and its back/forward history. Every internal link goes through irA().
@@ -26,6 +28,9 @@ public:
     void atras();
     void adelante();
 
+    // Asked before every change; answering false keeps the current route (a screen with edits the user keeps).
+    void setGuardian(std::function<bool(const Ruta& destino)> guardian) { guardian_ = std::move(guardian); }
+
     // Starts over at a fragment with an empty history (program start, tests).
     void reiniciar(const QString& fragmento = QStringLiteral("#/inicio"));
 
@@ -36,6 +41,9 @@ private:
     Enrutador() = default;
     void fijar(const QString& fragmento);
 
+    bool permitido(const QString& fragmento) const;
+
+    std::function<bool(const Ruta&)> guardian_;
     Ruta ruta_;
     QString fragmento_ = QStringLiteral("#/inicio");
     QStringList historial_{QStringLiteral("#/inicio")};

@@ -109,6 +109,26 @@ QTableView, QTableWidget, QListView, QTreeView {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde}; border-radius: 9px; gridline-color: {borde};
     selection-background-color: {amarillo-suave}; selection-color: {texto};
 }
+QFrame[clase="lateral"] { background: {lateral}; border: none; border-right: 1px solid {borde}; }
+QFrame[clase="lateral"] QScrollArea, QFrame[clase="lateral"] QScrollArea > QWidget > QWidget { background: {lateral}; }
+QFrame[clase="separador"] { background: {borde}; border: none; }
+QToolButton[clase="entrada-modulo"] {
+    text-align: left; border: none; border-radius: 9px; padding: {0.5rem} {0.6rem}; color: {texto-2};
+    font-weight: 600; background: transparent;
+}
+QToolButton[clase="entrada-modulo"]:hover { background: {lateral-hover}; color: {texto}; }
+QToolButton[clase="entrada-modulo"][activo="true"] { background: {lateral-activo}; color: {texto}; font-weight: 700; }
+QFrame[clase="barra-superior"] { background: {tarjeta}; border: none; border-bottom: 1px solid {borde}; }
+QLabel[clase="titulo-barra"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.08rem}; color: {texto}; }
+QLineEdit[clase="buscador"], QLineEdit[clase="buscador-grande"] { background: {fondo}; border-color: {borde}; padding-left: 4px; }
+QLineEdit[clase="buscador-grande"] { font-size: {1.05rem}; border-radius: 14px; background: {tarjeta}; }
+QFrame[clase="lista-resultados"] { background: {tarjeta}; border: 1px solid {borde-fuerte}; border-radius: 9px; }
+QFrame[clase="lista-resultados"] QScrollArea, QFrame[clase="lista-resultados"] QScrollArea > QWidget > QWidget { background: {tarjeta}; }
+QFrame[clase="resultado"] { border-radius: 7px; background: transparent; }
+QFrame[clase="resultado"][seleccionada="true"] { background: {amarillo-suave}; }
+QLabel[clase="titulo-resultado"] { color: {texto}; font-weight: 600; background: transparent; }
+QLabel[clase="detalle-resultado"] { color: {texto-3}; font-size: {0.78rem}; background: transparent; }
+
 QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
 )";
 

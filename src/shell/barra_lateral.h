@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFrame>
+
+#include <map>
+
+class QPropertyAnimation;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vellisca {
+
+class BotonMarca;
+
+// The sidebar: the brand button, one entry per module, and the fold button at the bottom.
+class BarraLateral : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(int ancho READ ancho WRITE setAncho)
+
+public:
+    static constexpr int anchoPlegada = 72;
+    static constexpr int duracionAnimacionMs = 180;
+
+    explicit BarraLateral(QWidget* padre = nullptr);
+
+    static int anchoExpandida(); // 16.5 rem
+    bool plegada() const { return plegada_; }
+    void setPlegada(bool plegada, bool animar = true);
+    void marcarActivo(const QString& moduloId);
+
+    QToolButton* entrada(const QString& moduloId) const;
+    QToolButton* botonPlegar() const { return plegar_; }
+    // Where the row of social buttons goes.
+    QWidget* ranuraRedes() const { return redes_; }
+
+    int ancho() const { return width(); }
+    void setAncho(int ancho);
+
+signals:
+    void plegarPedido(bool plegada);
+
+private:
+    void aplicarEstado();
+
+    BotonMarca* marca_;
+    std::map<QString, QToolButton*> entradas_;
+    QToolButton* plegar_;
+    QWidget* redes_;
+    QPropertyAnimation* animacion_;
+    QString activo_;
+    bool plegada_ = false;
+};
+
+} // namespace vellisca

@@ -1,0 +1,84 @@
+#include "shell/barra_superior.h"
+
+#include "shell/apariencia.h"
+#include "shell/buscador.h"
+#include "shell/icono_vista.h"
+#include "shell/iconos.h"
+#include "shell/registro_modulos.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace vellisca {
+
+BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
+{
+    setObjectName(QStringLiteral("barra-superior"));
+    setProperty("clase", "barra-superior");
+    setFixedHeight(altura);
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(22, 0, 16, 0);
+    fila->setSpacing(12);
+
+    icono_ = new IconoVista(QStringLiteral("house"), 20);
+    fila->addWidget(icono_);
+    titulo_ = new QLabel;
+    titulo_->setProperty("clase", "titulo-barra");
+    fila->addWidget(titulo_);
+    fila->addStretch(1);
+
+    buscador_ = new Buscador(Buscador::Tamano::barraSuperior);
+    buscador_->setMinimumWidth(280);
+    buscador_->setMaximumWidth(420);
+    buscador_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fila->addWidget(buscador_, 2);
+
+    chips_ = new QHBoxLayout;
+    chips_->setSpacing(8);
+    fila->addLayout(chips_);
+    estrella_ = new QHBoxLayout;
+    fila->addLayout(estrella_);
+
+    pantallaCompleta_ = new QToolButton;
+    pantallaCompleta_->setIconSize(QSize(19, 19));
+    pantallaCompleta_->setCursor(Qt::PointingHandCursor);
+    connect(pantallaCompleta_, &QToolButton::clicked, this, &BarraSuperior::pantallaCompletaPedida);
+    fila->addWidget(pantallaCompleta_);
+    setPantallaCompleta(false);
+}
+
+void BarraSuperior::mostrarModulo(const QString& moduloId)
+{
+    const Modulo* modulo = buscarModulo(moduloId);
+    if (!modulo)
+        modulo = &modulos().front();
+    icono_->setIcono(modulo->icono);
+    titulo_->setText(modulo->titulo);
+}
+
+QString BarraSuperior::titulo() const
+{
+    return titulo_->text();
+}
+
+void BarraSuperior::setPantallaCompleta(bool activa)
+{
+    const QString texto = activa ? QStringLiteral("Salir de pantalla completa (F11)")
+                                 : QStringLiteral("Pantalla completa (F11)");
+    pantallaCompleta_->setIcon(icono(activa ? QStringLiteral("minimize") : QStringLiteral("maximize"), Rol::texto2));
+    pantallaCompleta_->setToolTip(texto);
+    pantallaCompleta_->setAccessibleName(texto);
+}
+
+void BarraSuperior::agregarChip(QWidget* chip)
+{
+    chips_->addWidget(chip);
+}
+
+void BarraSuperior::setEstrella(QWidget* estrella)
+{
+    estrella_->addWidget(estrella);
+}
+
+} // namespace vellisca

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace vellisca {
+
+// The sidebar's brand button: the logo with the word "Studio", or the square icon when the sidebar is folded.
+class BotonMarca : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit BotonMarca(QWidget* padre = nullptr);
+
+    void setPlegado(bool plegado);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent* evento) override;
+
+private:
+    bool plegado_ = false;
+    bool focoPorTeclado_ = false;
+};
+
+} // namespace vellisca

@@ -1,0 +1,134 @@
+#include "shell/lista_resultados.h"
+
+#include "shell/apariencia.h"
+#include "shell/hoja_estilo.h"
+#include "shell/icono_vista.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+namespace {
+
+// One result row: pointing selects it, pressing opens it.
+class EntradaResultado : public QFrame {
+public:
+    EntradaResultado(const ResultadoBusqueda& resultado, int indice, ListaResultados* lista)
+        : indice_(indice), lista_(lista)
+    {
+        setProperty("clase", "resultado");
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(10, 7, 10, 7);
+        fila->setSpacing(10);
+        fila->addWidget(new IconoVista(iconoTipoResultado(resultado.tipo), 17), 0, Qt::AlignTop);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(1);
+        auto* titulo = new QLabel(resultado.titulo);
+        titulo->setProperty("clase", "titulo-resultado");
+        auto* detalle = new QLabel(resultado.tipo + QStringLiteral(" · ") + resultado.detalle);
+        detalle->setProperty("clase", "detalle-resultado");
+        textos->addWidget(titulo);
+        textos->addWidget(detalle);
+        fila->addLayout(textos, 1);
+        setAccessibleName(resultado.titulo);
+    }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        if (evento->type() == QEvent::HoverEnter || evento->type() == QEvent::HoverMove)
+            emit lista_->apuntado(indice_);
+        return QFrame::event(evento);
+    }
+    void mousePressEvent(QMouseEvent* evento) override
+    {
+        if (evento->button() == Qt::LeftButton)
+            emit lista_->elegido(indice_);
+    }
+
+private:
+    int indice_;
+    ListaResultados* lista_;
+};
+
+} // namespace
+
+ListaResultados::ListaResultados(QWidget* ventana) : QFrame(ventana)
+{
+    setProperty("clase", "lista-resultados");
+    setAccessibleName(QStringLiteral("Resultados de la búsqueda"));
+    auto* marco = new QVBoxLayout(this);
+    marco->setContentsMargins(1, 1, 1, 1);
+    desplazable_ = new QScrollArea;
+    desplazable_->setFrameShape(QFrame::NoFrame);
+    desplazable_->setWidgetResizable(true);
+    desplazable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* interior = new QWidget;
+    filas_ = new QVBoxLayout(interior);
+    filas_->setContentsMargins(5, 5, 5, 5);
+    filas_->setSpacing(2);
+    desplazable_->setWidget(interior);
+    marco->addWidget(desplazable_);
+    hide();
+}
+
+void ListaResultados::mostrar(const std::vector<ResultadoBusqueda>& resultados, int seleccionado,
+                              const QString& consulta)
+{
+    for (QWidget* entrada : entradas_)
+        delete entrada;
+    entradas_.clear();
+    while (QLayoutItem* item = filas_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (resultados.empty()) {
+        auto* vacio = new QLabel(QStringLiteral("Sin resultados para «%1».").arg(consulta));
+        vacio->setProperty("clase", "tenue");
+        vacio->setContentsMargins(10, 8, 10, 8);
+        vacio->setWordWrap(true);
+        filas_->addWidget(vacio);
+    }
+    for (int i = 0; i < static_cast<int>(resultados.size()); ++i) {
+        auto* entrada = new EntradaResultado(resultados[i], i, this);
+        filas_->addWidget(entrada);
+        entradas_.push_back(entrada);
+    }
+    filas_->addStretch(1);
+    marcar(seleccionado);
+}
+
+int ListaResultados::alturaContenido() const
+{
+    return desplazable_->widget()->sizeHint().height() + 2;
+}
+
+void ListaResultados::marcar(int seleccionado)
+{
+    for (int i = 0; i < static_cast<int>(entradas_.size()); ++i) {
+        const bool activa = i == seleccionado;
+        if (entradas_[i]->property("seleccionada").toBool() != activa) {
+            entradas_[i]->setProperty("seleccionada", activa);
+            repulir(entradas_[i]);
+        }
+        if (activa)
+            desplazable_->ensureWidgetVisible(entradas_[i], 0, 4);
+    }
+}
+
+QStringList ListaResultados::textos() const
+{
+    QStringList lineas;
+    for (QLabel* etiqueta : findChildren<QLabel*>())
+        lineas.append(etiqueta->text());
+    return lineas;
+}
+
+} // namespace vellisca

@@ -1,0 +1,124 @@
+#include "shell/marco.h"
+
+#include "shell/ajustes.h"
+#include "shell/area_contenido.h"
+#include "shell/aviso_flotante.h"
+#include "shell/barra_lateral.h"
+#include "shell/barra_superior.h"
+#include "shell/buscador.h"
+#include "shell/enrutador.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+Marco::~Marco()
+{
+    Enrutador::instancia().setGuardian({});
+}
+
+Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("marco"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+
+    lateral_ = new BarraLateral;
+    fila->addWidget(lateral_);
+
+    auto* columna = new QVBoxLayout;
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    barra_ = new BarraSuperior;
+    columna->addWidget(barra_);
+    area_ = new AreaContenido(std::move(fabrica));
+    columna->addWidget(area_, 1);
+    fila->addLayout(columna, 1);
+
+    connect(barra_, &BarraSuperior::pantallaCompletaPedida, this, &Marco::alternarPantallaCompleta);
+    connect(lateral_, &BarraLateral::plegarPedido, this,
+            [](bool plegada) { Ajustes::instancia().cambiar({{"lateralPlegada", plegada}}); });
+    connect(&Ajustes::instancia(), &Ajustes::cambiados, this, &Marco::aplicarAjustes);
+    connect(&Enrutador::instancia(), &Enrutador::rutaCambiada, this, &Marco::mostrarRuta);
+    lateral_->setPlegada(Ajustes::instancia().lateralPlegada(), false);
+    Enrutador::instancia().setGuardian([this](const Ruta& destino) {
+        return destino.modulo == area_->moduloActual() || area_->puedeSalir();
+    });
+    instalarAtajos();
+}
+
+void Marco::aplicarAjustes()
+{
+    lateral_->setPlegada(Ajustes::instancia().lateralPlegada());
+}
+
+void Marco::mostrarRuta(const Ruta& ruta)
+{
+    area_->mostrarRuta(ruta);
+    lateral_->marcarActivo(area_->moduloActual());
+    barra_->mostrarModulo(area_->moduloActual());
+}
+
+void Marco::alternarPantallaCompleta()
+{
+    QWidget* ventana = window();
+    const bool activa = ventana->windowState() & Qt::WindowFullScreen;
+    ventana->setWindowState(ventana->windowState() ^ Qt::WindowFullScreen);
+    const bool ahora = ventana->windowState() & Qt::WindowFullScreen;
+    if (ahora == activa) {
+        avisar(QStringLiteral("No se pudo cambiar a pantalla completa: el sistema no lo permitió."), TipoMensaje::error);
+        return;
+    }
+    barra_->setPantallaCompleta(ahora);
+}
+
+void Marco::instalarAtajos()
+{
+    // Ctrl+K in either letter case focuses the top-bar search box.
+    for (const QKeySequence& teclas : {QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}) {
+        auto* buscar = new QShortcut(teclas, this);
+        buscar->setContext(Qt::WindowShortcut);
+        connect(buscar, &QShortcut::activated, this, [this] {
+            barra_->buscador()->setFocus(Qt::ShortcutFocusReason);
+            barra_->buscador()->selectAll();
+        });
+    }
+    auto* completa = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    completa->setContext(Qt::WindowShortcut);
+    connect(completa, &QShortcut::activated, this, &Marco::alternarPantallaCompleta);
+
+    auto* atras = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    atras->setContext(Qt::WindowShortcut);
+    connect(atras, &QShortcut::activated, this, [] { Enrutador::instancia().atras(); });
+    auto* adelante = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    adelante->setContext(Qt::WindowShortcut);
+    connect(adelante, &QShortcut::activated, this, [] { Enrutador::instancia().adelante(); });
+    qApp->installEventFilter(this);
+}
+
+bool Marco::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The mouse's back and forward buttons walk the history anywhere in this window.
+    if (evento->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(objeto);
+        if (widget && widget->window() == window()) {
+            const auto boton = static_cast<QMouseEvent*>(evento)->button();
+            if (boton == Qt::BackButton) {
+                Enrutador::instancia().atras();
+                return true;
+            }
+            if (boton == Qt::ForwardButton) {
+                Enrutador::instancia().adelante();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace vellisca

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/area_contenido.h"
+#include "shell/ruta.h"
+
+#include <QWidget>
+
+namespace vellisca {
+
+class BarraLateral;
+class BarraSuperior;
+
+// The application frame: sidebar, top bar and the content area, with the frame's keyboard shortcuts.
+class Marco : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Marco(AreaContenido::Fabrica fabrica = {}, QWidget* padre = nullptr);
+    ~Marco() override;
+
+    BarraLateral* lateral() const { return lateral_; }
+    BarraSuperior* barra() const { return barra_; }
+    AreaContenido* area() const { return area_; }
+
+    void mostrarRuta(const Ruta& ruta);
+    void alternarPantallaCompleta();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void instalarAtajos();
+    void aplicarAjustes();
+
+    BarraLateral* lateral_;
+    BarraSuperior* barra_;
+    AreaContenido* area_;
+};
+
+} // namespace vellisca

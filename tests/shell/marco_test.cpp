@@ -1,0 +1,198 @@
+#include "impresion_qt.h"
+
+#include "shell/ajustes.h"
+#include "shell/area_contenido.h"
+#include "shell/barra_lateral.h"
+#include "shell/barra_superior.h"
+#include "shell/buscador.h"
+#include "shell/enrutador.h"
+#include "shell/marco.h"
+#include "shell/pantalla_modulo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+using namespace vellisca;
+
+namespace {
+
+class MarcoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Enrutador::instancia().reiniciar();
+        marco = std::make_unique<Marco>();
+        marco->resize(1440, 900);
+        marco->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(marco.get()));
+        Marco::connect(&Enrutador::instancia(), &Enrutador::rutaCambiada, marco.get(), [] {});
+        marco->mostrarRuta(Enrutador::instancia().ruta());
+    }
+    std::unique_ptr<Marco> marco;
+};
+
+TEST_F(MarcoPrueba, LaBarraLateralNavegaYMarcaElModuloActivo)
+{
+    QTest::mouseClick(marco->lateral()->entrada(QStringLiteral("calendario")), Qt::LeftButton);
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/calendario"));
+    EXPECT_TRUE(marco->lateral()->entrada(QStringLiteral("calendario"))->property("activo").toBool());
+    EXPECT_FALSE(marco->lateral()->entrada(QStringLiteral("inicio"))->property("activo").toBool());
+    EXPECT_EQ(marco->barra()->titulo(), QStringLiteral("Calendario"));
+}
+
+TEST_F(MarcoPrueba, UnModuloDesconocidoMuestraInicioSinReescribirLaRuta)
+{
+    Enrutador::instancia().irAFragmento(QStringLiteral("#/no-existe/x"));
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/no-existe/x"));
+    EXPECT_EQ(marco->area()->moduloActual(), QStringLiteral("inicio"));
+    EXPECT_EQ(marco->barra()->titulo(), QStringLiteral("Inicio"));
+}
+
+TEST_F(MarcoPrueba, LaPantallaSeConservaSiSoloCambiaElSub)
+{
+    irA(QStringLiteral("inicio"), QStringLiteral("uno"));
+    PantallaModulo* antes = marco->area()->pantalla();
+    ASSERT_NE(antes, nullptr);
+    irA(QStringLiteral("inicio"), QStringLiteral("dos"));
+    EXPECT_EQ(marco->area()->pantalla(), antes);
+}
+
+TEST_F(MarcoPrueba, PlegarCambiaElAjusteYElAncho)
+{
+    const bool antes = Ajustes::instancia().lateralPlegada();
+    QTest::mouseClick(marco->lateral()->botonPlegar(), Qt::LeftButton);
+    EXPECT_EQ(Ajustes::instancia().lateralPlegada(), !antes);
+    QTRY_COMPARE(marco->lateral()->width(), !antes ? BarraLateral::anchoPlegada : BarraLateral::anchoExpandida());
+    EXPECT_EQ(marco->lateral()->botonPlegar()->toolTip(),
+              !antes ? QStringLiteral("Expandir menú") : QStringLiteral("Plegar menú"));
+    EXPECT_EQ(marco->lateral()->entrada(QStringLiteral("ayuda"))->toolTip(), !antes ? QStringLiteral("Ayuda") : QString());
+    Ajustes::instancia().cambiar({{"lateralPlegada", antes}});
+}
+
+TEST_F(MarcoPrueba, CtrlKBuscaYEnterAbreElResultado)
+{
+    QTest::keyClick(marco.get(), Qt::Key_K, Qt::ControlModifier);
+    Buscador* buscador = marco->barra()->buscador();
+    ASSERT_TRUE(buscador->hasFocus());
+    QTest::keyClicks(buscador, QStringLiteral("lamina a3"));
+    ASSERT_TRUE(buscador->listaAbierta());
+    ASSERT_FALSE(buscador->resultados().empty());
+    int indice = -1;
+    for (int i = 0; i < static_cast<int>(buscador->resultados().size()); ++i)
+        if (buscador->resultados()[i].titulo == QStringLiteral("Formatos de lámina A0–A4"))
+            indice = i;
+    ASSERT_GE(indice, 0);
+    for (int i = 0; i < indice + 3; ++i)
+        QTest::keyClick(buscador, Qt::Key_Down);
+    EXPECT_EQ(buscador->seleccionado(), static_cast<int>(buscador->resultados().size()) - 1); // never past the last
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(buscador, Qt::Key_Up);
+    EXPECT_EQ(buscador->seleccionado(), 0);
+    for (int i = 0; i < indice; ++i)
+        QTest::keyClick(buscador, Qt::Key_Down);
+    QTest::keyClick(buscador, Qt::Key_Return);
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/escala/laminas"));
+    EXPECT_TRUE(buscador->text().isEmpty());
+    EXPECT_FALSE(buscador->listaAbierta());
+}
+
+TEST_F(MarcoPrueba, SinResultadosYEscapeLimpia)
+{
+    Buscador* buscador = marco->barra()->buscador();
+    buscador->setFocus();
+    QTest::keyClicks(buscador, QStringLiteral("zzqx"));
+    ASSERT_TRUE(buscador->listaAbierta());
+    EXPECT_TRUE(buscador->resultados().empty());
+    const QList<QLabel*> etiquetas = buscador->lista()->findChildren<QLabel*>();
+    ASSERT_FALSE(etiquetas.isEmpty());
+    EXPECT_EQ(etiquetas.front()->text(), QStringLiteral("Sin resultados para «zzqx»."));
+    QTest::keyClick(buscador, Qt::Key_Escape);
+    EXPECT_TRUE(buscador->text().isEmpty());
+    EXPECT_FALSE(buscador->hasFocus());
+    EXPECT_FALSE(buscador->listaAbierta());
+}
+
+TEST_F(MarcoPrueba, AltIzquierdaVuelveAtras)
+{
+    irA(QStringLiteral("ayuda"));
+    irA(QStringLiteral("favoritos"));
+    QTest::keyClick(marco.get(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/ayuda"));
+    QTest::keyClick(marco.get(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/favoritos"));
+}
+
+// A screen that fails as it is drawn the first time, and one that keeps the user while it has edits.
+class PantallaFragil : public PantallaModulo {
+public:
+    static inline bool fallar = true;
+    void mostrar(const QString&, const QString&) override
+    {
+        if (fallar)
+            throw std::runtime_error("índice fuera de rango");
+    }
+};
+
+class PantallaConCambios : public PantallaModulo {
+public:
+    static inline bool dejarSalir = false;
+    void mostrar(const QString&, const QString&) override {}
+    bool antesDeSalir() override { return dejarSalir; }
+};
+
+TEST(AreaContenido, ElGuardianMuestraElErrorYReintentar)
+{
+    AreaContenido area([](const QString& id) -> PantallaModulo* {
+        return id == QLatin1String("programa") ? new PantallaFragil : nullptr;
+    });
+    area.resize(900, 600);
+    area.show();
+    PantallaFragil::fallar = true;
+    area.mostrarRuta({QStringLiteral("programa"), {}, {}});
+    EXPECT_EQ(area.error(), QStringLiteral("índice fuera de rango"));
+    QStringList textos;
+    for (QLabel* etiqueta : area.findChildren<QLabel*>())
+        textos.append(etiqueta->text());
+    EXPECT_TRUE(textos.contains(QStringLiteral("El módulo «Programa arquitectónico» encontró un error y se detuvo.")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("índice fuera de rango")));
+
+    PantallaFragil::fallar = false;
+    QPushButton* reintentar = nullptr;
+    for (QPushButton* boton : area.findChildren<QPushButton*>())
+        if (boton->text() == QStringLiteral("Reintentar"))
+            reintentar = boton;
+    ASSERT_NE(reintentar, nullptr);
+    QTest::mouseClick(reintentar, Qt::LeftButton);
+    EXPECT_TRUE(area.error().isEmpty());
+    EXPECT_NE(area.pantalla(), nullptr);
+}
+
+TEST(Marco, UnaPantallaConCambiosPuedeRetenerAlUsuario)
+{
+    Enrutador::instancia().reiniciar();
+    Marco marco([](const QString& id) -> PantallaModulo* {
+        return id == QLatin1String("programa") ? new PantallaConCambios : nullptr;
+    });
+    irA(QStringLiteral("programa"));
+    ASSERT_EQ(marco.area()->moduloActual(), QStringLiteral("programa"));
+
+    PantallaConCambios::dejarSalir = false;
+    irA(QStringLiteral("calendario"));
+    EXPECT_EQ(Enrutador::instancia().ruta().modulo, QStringLiteral("programa"));
+    EXPECT_EQ(marco.area()->moduloActual(), QStringLiteral("programa"));
+    irA(QStringLiteral("programa"), QStringLiteral("nuevo")); // moving within the module is always allowed
+    EXPECT_EQ(Enrutador::instancia().ruta().sub, QStringLiteral("nuevo"));
+
+    PantallaConCambios::dejarSalir = true;
+    irA(QStringLiteral("calendario"));
+    EXPECT_EQ(marco.area()->moduloActual(), QStringLiteral("calendario"));
+}
+
+} // namespace
