@@ -1,0 +1,97 @@
+#pragma once
+
+#include "shell/error.h"
+#include "store/registro_almacenado.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vellisca {
+
+class ConexionSqlite;
+class SentenciaSqlite;
+
+// The file the store keeps in the data folder.
+inline const QString nombreBaseDatos = QStringLiteral("vellisca.db");
+
+// The program always runs as the desktop application.
+inline constexpr bool esEscritorio() { return true; }
+inline constexpr bool esAndroid() { return false; }
+
+// The document store: every piece of user data is one JSON document under a collection and an identifier.
+// Calls are synchronous and quick; operations made of several steps are all or nothing. The store does not
+// interpret documents: each module normalises its own when it reads them.
+//
+// A store that could not be opened answers every call by throwing the opening failure.
+// Calls may come from any thread; they are serialised.
+class Almacen : public QObject {
+    Q_OBJECT
+
+public:
+    using Reloj = std::function<QString()>;
+
+    static constexpr int versionEsquema = 1;
+    static constexpr int longitudMaximaClave = 200; // UTF-16 code units
+    // Deeper documents in a backup are skipped: nothing the program writes nests nearly this deep, and
+    // serialising a hostile one would exhaust the stack.
+    static constexpr int profundidadMaximaImportada = 256;
+
+    // Opens (creating when missing) vellisca.db in the data folder. A fake clock may replace `ahora` in tests.
+    explicit Almacen(const QString& carpetaDatos, Reloj reloj = {}, QObject* padre = nullptr);
+    ~Almacen() override;
+
+    QString tipo() const { return QStringLiteral("sqlite"); }
+    QString rutaBaseDatos() const { return ruta_; }
+    // The failure that kept the store from opening, if any.
+    const std::optional<Error>& falloApertura() const { return fallo_; }
+
+    // All records of one collection, newest `actualizado` first.
+    std::vector<RegistroAlmacenado> listar(const QString& coleccion);
+    std::optional<RegistroAlmacenado> obtener(const QString& coleccion, const QString& id);
+    // Insert or replace; keeps the first `creado`. `datos` equal to ausente() is refused.
+    RegistroAlmacenado guardar(const QString& coleccion, const QString& id, const nlohmann::ordered_json& datos);
+    // Moves the record to the trash (a trash record is removed for good). An absent key is not an error.
+    void eliminar(const QString& coleccion, const QString& id);
+    void eliminarDefinitivamente(const QString& coleccion, const QString& id);
+    // Brings back the record deleted from that collection under that id; false when the trash has none.
+    bool restaurar(const QString& coleccion, const QString& id);
+    int vaciarPapelera();
+    // The whole store, trash included, as a backup document.
+    nlohmann::ordered_json exportar();
+    // Merges a parsed backup; returns how many records were written.
+    int importar(const nlohmann::ordered_json& respaldo);
+
+signals:
+    // After a change to that collection is on disk. Listeners that keep a copy of a collection refresh on it.
+    void coleccionCambiada(const QString& coleccion);
+
+private:
+    struct Sentencias;
+
+    ConexionSqlite& conexion();
+    std::optional<RegistroAlmacenado> leer(const QString& coleccion, const QString& id);
+    void escribir(const RegistroAlmacenado& registro);
+    void borrar(const QString& coleccion, const QString& id);
+    void avisarCambios(const std::vector<QString>& colecciones);
+
+    QString ruta_;
+    Reloj reloj_;
+    std::optional<Error> fallo_;
+    std::unique_ptr<ConexionSqlite> conexion_;
+    std::unique_ptr<Sentencias> sentencias_;
+    std::recursive_mutex mutex_;
+};
+
+// The one store of a data folder for this run: the first call opens it, every later call for the same folder
+// gets the same store, failed or not.
+std::shared_ptr<Almacen> abrirAlmacen(const QString& carpetaDatos);
+
+} // namespace vellisca

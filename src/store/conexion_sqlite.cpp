@@ -1,0 +1,167 @@
+#include "store/conexion_sqlite.h"
+
+#include "shell/error.h"
+
+#include <sqlite3.h>
+
+namespace vellisca {
+
+namespace {
+
+[[noreturn]] void fallar(sqlite3* base)
+{
+    throw Error(QString::fromUtf8(base ? sqlite3_errmsg(base) : "out of memory"));
+}
+
+} // namespace
+
+SentenciaSqlite::SentenciaSqlite(sqlite3* base, std::string_view sql) : base_(base)
+{
+    if (sqlite3_prepare_v3(base_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &sentencia_, nullptr) !=
+        SQLITE_OK)
+        fallar(base_);
+}
+
+SentenciaSqlite::~SentenciaSqlite()
+{
+    sqlite3_finalize(sentencia_);
+}
+
+SentenciaSqlite& SentenciaSqlite::vincular(int indice, const QString& texto)
+{
+    return vincular(indice, std::string_view(texto.toStdString()));
+}
+
+SentenciaSqlite& SentenciaSqlite::vincular(int indice, std::string_view texto)
+{
+    // SQLITE_TRANSIENT: SQLite copies the text, so temporaries are fine.
+    if (sqlite3_bind_text64(sentencia_, indice, texto.data(), texto.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+        SQLITE_OK)
+        fallar(base_);
+    return *this;
+}
+
+bool SentenciaSqlite::paso()
+{
+    const int resultado = sqlite3_step(sentencia_);
+    if (resultado == SQLITE_ROW)
+        return true;
+    if (resultado == SQLITE_DONE)
+        return false;
+    // The message belongs to the failed step; read it before resetting clears it.
+    const QString mensaje = QString::fromUtf8(sqlite3_errmsg(base_));
+    reiniciar();
+    throw Error(mensaje);
+}
+
+void SentenciaSqlite::ejecutar()
+{
+    while (paso()) {
+    }
+    reiniciar();
+}
+
+void SentenciaSqlite::reiniciar()
+{
+    sqlite3_reset(sentencia_);
+    sqlite3_clear_bindings(sentencia_);
+}
+
+QString SentenciaSqlite::texto(int columna) const
+{
+    const auto vista = bytes(columna);
+    return QString::fromUtf8(vista.data(), qsizetype(vista.size()));
+}
+
+std::string_view SentenciaSqlite::bytes(int columna) const
+{
+    const auto* datos = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, columna));
+    return datos ? std::string_view(datos, size_t(sqlite3_column_bytes(sentencia_, columna))) : std::string_view();
+}
+
+std::int64_t SentenciaSqlite::entero(int columna) const
+{
+    return sqlite3_column_int64(sentencia_, columna);
+}
+
+ConexionSqlite::ConexionSqlite(const QString& ruta)
+{
+    // The store serialises its own calls, so SQLite's per-connection mutex is not needed.
+    const int resultado = sqlite3_open_v2(ruta.toUtf8().constData(), &base_,
+                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (resultado != SQLITE_OK) {
+        const QString mensaje = QString::fromUtf8(base_ ? sqlite3_errmsg(base_) : sqlite3_errstr(resultado));
+        sqlite3_close(base_);
+        base_ = nullptr;
+        throw Error(mensaje);
+    }
+    sqlite3_extended_result_codes(base_, 1);
+}
+
+ConexionSqlite::~ConexionSqlite()
+{
+    sqlite3_close_v2(base_);
+}
+
+void ConexionSqlite::ejecutar(const char* sql)
+{
+    char* mensaje = nullptr;
+    if (sqlite3_exec(base_, sql, nullptr, nullptr, &mensaje) != SQLITE_OK) {
+        const QString texto = QString::fromUtf8(mensaje ? mensaje : sqlite3_errmsg(base_));
+        sqlite3_free(mensaje);
+        throw Error(texto);
+    }
+}
+
+std::int64_t ConexionSqlite::consultarEntero(const char* sql)
+{
+    SentenciaSqlite sentencia(base_, sql);
+    return sentencia.paso() ? sentencia.entero(0) : 0;
+}
+
+QString ConexionSqlite::consultarTexto(const char* sql)
+{
+    SentenciaSqlite sentencia(base_, sql);
+    return sentencia.paso() ? sentencia.texto(0) : QString();
+}
+
+std::int64_t ConexionSqlite::cambios() const
+{
+    return sqlite3_changes64(base_);
+}
+
+void ConexionSqlite::esperarBloqueos(int milisegundos)
+{
+    sqlite3_busy_timeout(base_, milisegundos);
+}
+
+bool ConexionSqlite::enTransaccion() const
+{
+    return sqlite3_get_autocommit(base_) == 0;
+}
+
+TransaccionSqlite::TransaccionSqlite(ConexionSqlite& conexion) : conexion_(conexion)
+{
+    // IMMEDIATE takes the write lock at once, so a second program on the same file waits (busy timeout)
+    // instead of failing half-way through.
+    conexion_.ejecutar("BEGIN IMMEDIATE");
+}
+
+TransaccionSqlite::~TransaccionSqlite()
+{
+    if (!terminada_ && conexion_.enTransaccion()) {
+        try {
+            conexion_.ejecutar("ROLLBACK");
+        } catch (const Error&) {
+            // SQLite may already have rolled back on its own (for example after a full disk).
+        }
+    }
+}
+
+void TransaccionSqlite::confirmar()
+{
+    conexion_.ejecutar("COMMIT");
+    terminada_ = true;
+}
+
+} // namespace vellisca

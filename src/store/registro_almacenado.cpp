@@ -1,0 +1,16 @@
+#include "store/registro_almacenado.h"
+
+namespace vellisca {
+
+nlohmann::ordered_json RegistroAlmacenado::aJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["coleccion"] = coleccion.toStdString();
+    json["id"] = id.toStdString();
+    json["datos"] = datos;
+    json["creado"] = creado.toStdString();
+    json["actualizado"] = actualizado.toStdString();
+    return json;
+}
+
+} // namespace vellisca
