@@ -3,8 +3,11 @@
 #include "host/captura.h"
 #include "host/carpeta_datos.h"
 #include "host/linea_comandos.h"
+#include "host/servicios.h"
 #include "host/ventana_principal.h"
+#include "shell/ajustes.h"
 #include "shell/apariencia.h"
+#include "shell/aviso_flotante.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
 
@@ -30,6 +33,20 @@ QStringList argumentosDe(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
     return argumentos;
+}
+
+// Theme and size follow the settings, live; a capture may force the theme.
+void seguirAjustes(std::optional<NombreTema> temaForzado)
+{
+    Ajustes& ajustes = Ajustes::instancia();
+    auto aplicar = [&ajustes, temaForzado] {
+        Apariencia::instancia().aplicar(temaForzado.value_or(ajustes.tema()), ajustes.tamano());
+    };
+    QObject::connect(&ajustes, &Ajustes::cambiados, &Apariencia::instancia(), aplicar);
+    QObject::connect(&ajustes, &Ajustes::guardadoFallido, &Apariencia::instancia(), [](const QString& motivo) {
+        avisar(QStringLiteral("No se pudieron guardar los ajustes: %1").arg(motivo), TipoMensaje::error);
+    });
+    aplicar();
 }
 
 } // namespace
@@ -68,8 +85,9 @@ int ejecutar(int argc, char** argv)
         return 1;
     }
 
+    prepararServicios(carpeta);
     Apariencia::cargarFuentes();
-    Apariencia::instancia().aplicar(opciones.tema.value_or(NombreTema::claro), TamanoInterfaz::normal);
+    seguirAjustes(opciones.tema);
 
     VentanaPrincipal ventana(carpeta, opciones.ruta);
     if (opciones.captura) {

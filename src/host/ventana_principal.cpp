@@ -5,6 +5,7 @@
 #include "shell/area_contenido.h"
 #include "shell/enrutador.h"
 #include "shell/marco.h"
+#include "store/documento_enlazado.h"
 #include "shell/aviso_flotante.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
@@ -108,6 +109,7 @@ void VentanaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    DocumentoEnlazado::guardarTodos();
     guardarEstado();
     QMainWindow::closeEvent(evento);
 }

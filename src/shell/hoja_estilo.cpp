@@ -1,6 +1,8 @@
 #include "shell/hoja_estilo.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStyle>
 #include <QWidget>
 
@@ -82,6 +84,7 @@ QPushButton:focus { border-color: {amarillo-oscuro}; }
 QPushButton:disabled { color: {texto-3}; border-color: {borde}; }
 QPushButton[primario="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
 QPushButton[primario="true"]:hover { background: {amarillo-oscuro}; }
+QPushButton[primario="true"]:disabled { background: {borde}; color: {texto-3}; border-color: {borde}; }
 QPushButton[peligro="true"] { background: {error}; color: #ffffff; border-color: {error}; }
 QPushButton[clase="pestana"] {
     background: transparent; border: none; border-bottom: 3px solid transparent; border-radius: 0;
@@ -100,6 +103,7 @@ QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border-color: {amarillo-oscuro}; }
 QLineEdit[invalido="true"] { border-color: {error}; }
 QComboBox::drop-down { border: none; width: {1.6rem}; }
+QComboBox::down-arrow { image: url({flecha}); width: 14px; height: 14px; }
 QComboBox QAbstractItemView {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte};
     selection-background-color: {amarillo-suave}; selection-color: {texto};
@@ -132,11 +136,28 @@ QLabel[clase="detalle-resultado"] { color: {texto-3}; font-size: {0.78rem}; back
 QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
 )";
 
+
+// Style sheets take pictures only from files: the drop-down arrow is written once per theme, in its colour.
+QString archivoFlecha(NombreTema tema)
+{
+    static QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(tema == NombreTema::oscuro ? QStringLiteral("flecha-oscuro.svg")
+                                                                     : QStringLiteral("flecha-claro.svg"));
+    if (!QFile::exists(ruta)) {
+        QFile origen(QStringLiteral(":/iconos/chevron-down.svg"));
+        QFile destino(ruta);
+        if (origen.open(QIODevice::ReadOnly) && destino.open(QIODevice::WriteOnly))
+            destino.write(origen.readAll().replace("currentColor", colorRol(tema, Rol::texto2).name().toLatin1()));
+    }
+    return ruta;
+}
+
 } // namespace
 
 QString hojaDeEstilo(NombreTema tema, double fuenteRaiz)
 {
-    return expandir(QString::fromUtf8(plantillaHoja), tema, fuenteRaiz);
+    QString hoja = expandir(QString::fromUtf8(plantillaHoja), tema, fuenteRaiz);
+    return hoja.replace(QStringLiteral("{flecha}"), archivoFlecha(tema));
 }
 
 void repulir(QWidget* widget)

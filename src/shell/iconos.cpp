@@ -27,9 +27,11 @@ QByteArray fuenteSvg(const QString& nombre)
     return svg;
 }
 
-QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor)
+QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor, bool relleno)
 {
     QByteArray svg = fuenteSvg(nombre);
+    if (relleno)
+        svg.replace("fill=\"none\"", "fill=\"currentColor\"");
     svg.replace("currentColor", color.name().toLatin1());
     svg.replace("stroke-width=\"2\"", QByteArray("stroke-width=\"") + QByteArray::number(grosor) + '"');
     return svg;
@@ -42,22 +44,24 @@ QColor colorDe(const EstiloIcono& estilo, QIcon::Mode modo)
     return estilo.colorFijo.value_or(Apariencia::instancia().color(estilo.rol));
 }
 
-QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, qreal escala)
+QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, bool relleno,
+                qreal escala)
 {
-    const QString clave = QStringLiteral("vi:%1:%2x%3:%4:%5:%6")
+    const QString clave = QStringLiteral("vi:%1:%2x%3:%4:%5:%6:%7")
                               .arg(nombre)
                               .arg(tamano.width())
                               .arg(tamano.height())
                               .arg(color.name(QColor::HexArgb))
                               .arg(grosor)
-                              .arg(escala);
+                              .arg(escala)
+                              .arg(relleno);
     QPixmap pixmap;
     if (QPixmapCache::find(clave, &pixmap))
         return pixmap;
     pixmap = QPixmap(tamano * escala);
     pixmap.setDevicePixelRatio(escala);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(svgColoreado(nombre, color, grosor));
+    QSvgRenderer renderer(svgColoreado(nombre, color, grosor, relleno));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(tamano)));
@@ -73,12 +77,12 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode modo, QIcon::State) override
     {
         const qreal escala = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, dibujar(nombre_, rect.size(), colorDe(estilo_, modo), estilo_.grosor, escala));
+        painter->drawPixmap(rect, dibujar(nombre_, rect.size(), colorDe(estilo_, modo), estilo_.grosor, estilo_.relleno, escala));
     }
 
     QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State) override
     {
-        return dibujar(nombre_, tamano, colorDe(estilo_, modo), estilo_.grosor, 1.0);
+        return dibujar(nombre_, tamano, colorDe(estilo_, modo), estilo_.grosor, estilo_.relleno, 1.0);
     }
 
     QIconEngine* clone() const override { return new MotorIcono(nombre_, estilo_); }
@@ -105,7 +109,8 @@ QIcon icono(const QString& nombre, Rol rol)
 
 QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo, qreal escalaPantalla)
 {
-    return dibujar(nombre, QSize(lado, lado), colorDe(estilo, QIcon::Normal), estilo.grosor, escalaPantalla);
+    return dibujar(nombre, QSize(lado, lado), colorDe(estilo, QIcon::Normal), estilo.grosor, estilo.relleno,
+                   escalaPantalla);
 }
 
 bool existeIcono(const QString& nombre)

@@ -16,6 +16,7 @@ struct EstiloIcono {
     Rol rol = Rol::icono;
     std::optional<QColor> colorFijo; // wins over the role when set
     double grosor = 2;               // stroke width in icon units (24 per side)
+    bool relleno = false;            // filled in the same colour (a marked star)
 };
 
 QIcon icono(const QString& nombre, const EstiloIcono& estilo = {});

@@ -6,6 +6,9 @@
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
+#include "shell/cabecera.h"
+#include "shell/estrella_favorito.h"
+#include "shell/pantalla_modulo.h"
 #include "shell/enrutador.h"
 
 #include <QApplication>
@@ -40,6 +43,9 @@ Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
     columna->addWidget(area_, 1);
     fila->addLayout(columna, 1);
 
+    estrella_ = new EstrellaFavorito;
+    estrella_->setTitulador([this] { return tituloPantallaActual(); });
+    barra_->setEstrella(estrella_);
     connect(barra_, &BarraSuperior::pantallaCompletaPedida, this, &Marco::alternarPantallaCompleta);
     connect(lateral_, &BarraLateral::plegarPedido, this,
             [](bool plegada) { Ajustes::instancia().cambiar({{"lateralPlegada", plegada}}); });
@@ -62,6 +68,20 @@ void Marco::mostrarRuta(const Ruta& ruta)
     area_->mostrarRuta(ruta);
     lateral_->marcarActivo(area_->moduloActual());
     barra_->mostrarModulo(area_->moduloActual());
+    estrella_->setRuta(ruta);
+}
+
+QString Marco::tituloPantallaActual() const
+{
+    // With an id the open document's title, else the screen's heading; the star falls back to the tool's title.
+    PantallaModulo* pantalla = area_->pantalla();
+    if (!pantalla || Enrutador::instancia().ruta().id.isEmpty())
+        return {};
+    const QString titulo = pantalla->tituloDocumento();
+    if (!titulo.trimmed().isEmpty())
+        return titulo;
+    const auto cabeceras = pantalla->findChildren<Cabecera*>();
+    return cabeceras.isEmpty() ? QString() : cabeceras.front()->titulo();
 }
 
 void Marco::alternarPantallaCompleta()

@@ -9,6 +9,7 @@ namespace vellisca {
 
 class BarraLateral;
 class BarraSuperior;
+class EstrellaFavorito;
 
 // The application frame: sidebar, top bar and the content area, with the frame's keyboard shortcuts.
 class Marco : public QWidget {
@@ -21,6 +22,8 @@ public:
     BarraLateral* lateral() const { return lateral_; }
     BarraSuperior* barra() const { return barra_; }
     AreaContenido* area() const { return area_; }
+    EstrellaFavorito* estrella() const { return estrella_; }
+    QString tituloPantallaActual() const;
 
     void mostrarRuta(const Ruta& ruta);
     void alternarPantallaCompleta();
@@ -35,6 +38,7 @@ private:
     BarraLateral* lateral_;
     BarraSuperior* barra_;
     AreaContenido* area_;
+    EstrellaFavorito* estrella_;
 };
 
 } // namespace vellisca

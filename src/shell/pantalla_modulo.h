@@ -17,6 +17,9 @@ public:
 
     // Called before the frame leaves this screen: flush pending edits, or ask about them. False keeps the user here.
     virtual bool antesDeSalir() { return true; }
+
+    // The open document's editable title, used when the screen is starred; empty when the screen has none.
+    virtual QString tituloDocumento() const { return {}; }
 };
 
 } // namespace vellisca

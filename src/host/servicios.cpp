@@ -1,0 +1,46 @@
+#include "host/servicios.h"
+
+#include "shell/ajustes.h"
+#include "shell/aviso_flotante.h"
+#include "shell/buscador.h"
+#include "shell/indice_busqueda.h"
+#include "shell/notificador.h"
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
+#include "store/colecciones.h"
+
+namespace vellisca {
+
+namespace {
+
+const QString idAjustes = QStringLiteral("general");
+
+void conectarAjustes()
+{
+    Ajustes::instancia().setAlmacenamiento(
+        []() -> std::optional<Ajustes::Registro> {
+            const auto registro = almacen().obtener(colecciones::ajustes, idAjustes);
+            return registro ? std::optional(registro->datos) : std::nullopt;
+        },
+        [](const Ajustes::Registro& registro) { almacen().guardar(colecciones::ajustes, idAjustes, registro); });
+    Ajustes::instancia().cargar();
+}
+
+} // namespace
+
+void prepararServicios(const QString& carpetaDatos)
+{
+    establecerAlmacen(abrirAlmacen(carpetaDatos));
+
+    QObject::connect(&Notificador::instancia(), &Notificador::mensaje, &Notificador::instancia(),
+                     [](const QString& texto, bool esError) {
+                         avisar(texto, esError ? TipoMensaje::error : TipoMensaje::ok);
+                     });
+
+    conectarAjustes();
+
+    auto* indice = new IndiceBusqueda(almacen(), &Notificador::instancia());
+    Buscador::setFuenteDocumentos([indice](const QString& consulta) { return indice->buscarDocumentos(consulta); });
+}
+
+} // namespace vellisca

@@ -1,0 +1,66 @@
+#include "shell/estrella_favorito.h"
+
+#include "shell/aviso_flotante.h"
+#include "shell/iconos.h"
+#include "shell/registro_modulos.h"
+#include "store/favoritos.h"
+
+#include <exception>
+
+namespace vellisca {
+
+EstrellaFavorito::EstrellaFavorito(QWidget* padre) : QToolButton(padre)
+{
+    setObjectName(QStringLiteral("estrella"));
+    setIconSize(QSize(19, 19));
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, &EstrellaFavorito::alternar);
+    connect(&Favoritos::instancia(), &Favoritos::cambiados, this, &EstrellaFavorito::releer);
+    releer();
+}
+
+QString EstrellaFavorito::tituloPredeterminado(const Ruta& ruta)
+{
+    const Modulo* modulo = buscarModulo(ruta.modulo);
+    if (!modulo)
+        return ruta.modulo;
+    for (const Herramienta& herramienta : modulo->herramientas)
+        if (herramienta.sub == ruta.sub)
+            return herramienta.titulo;
+    return modulo->titulo;
+}
+
+void EstrellaFavorito::setRuta(const Ruta& ruta)
+{
+    ruta_ = ruta;
+    setVisible(ruta.modulo != QLatin1String("favoritos"));
+    releer();
+}
+
+void EstrellaFavorito::releer()
+{
+    marcada_ = Favoritos::instancia().es(ruta_);
+    EstiloIcono estilo;
+    estilo.rol = marcada_ ? Rol::amarilloOscuro : Rol::texto2;
+    estilo.relleno = marcada_;
+    setIcon(icono(QStringLiteral("star"), estilo));
+    setToolTip(marcada_ ? QStringLiteral("Quitar de Favoritos") : QStringLiteral("Añadir esta pantalla a Favoritos"));
+    setAccessibleName(marcada_ ? QStringLiteral("Quitar de Favoritos") : QStringLiteral("Añadir a Favoritos"));
+}
+
+void EstrellaFavorito::alternar()
+{
+    QString titulo = titulador_ ? titulador_().trimmed() : QString();
+    if (titulo.isEmpty())
+        titulo = tituloPredeterminado(ruta_).trimmed();
+    const Modulo* modulo = buscarModulo(ruta_.modulo);
+    try {
+        const bool ahora = Favoritos::instancia().alternar(ruta_, titulo, modulo ? modulo->titulo : ruta_.modulo);
+        avisar(ahora ? QStringLiteral("«%1» añadido a Favoritos.").arg(titulo)
+                     : QStringLiteral("«%1» quitado de Favoritos.").arg(titulo));
+    } catch (const std::exception& error) {
+        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
+    }
+}
+
+} // namespace vellisca

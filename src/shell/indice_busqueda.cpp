@@ -1,0 +1,151 @@
+#include "shell/indice_busqueda.h"
+
+#include "store/almacen.h"
+
+#include <QRegularExpression>
+
+namespace vellisca {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString texto(const Json& datos, const char* clave)
+{
+    const auto it = datos.find(clave);
+    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// Strings of a list field; with a key, that field of each object in the list.
+QStringList textosDeLista(const Json& datos, const char* clave, const char* campo = nullptr)
+{
+    QStringList textos;
+    const auto it = datos.find(clave);
+    if (it == datos.end() || !it->is_array())
+        return textos;
+    for (const Json& elemento : *it) {
+        if (campo) {
+            if (elemento.is_object())
+                textos.append(texto(elemento, campo));
+        } else if (elemento.is_string()) {
+            textos.append(QString::fromStdString(elemento.get<std::string>()));
+        }
+    }
+    return textos;
+}
+
+QString unir(const QStringList& campos)
+{
+    QStringList presentes;
+    for (const QString& campo : campos)
+        if (!campo.isEmpty())
+            presentes.append(campo);
+    return normalizarBusqueda(presentes.join(QLatin1Char(' ')));
+}
+
+QString oPorDefecto(const QString& valor, const QString& porDefecto)
+{
+    return valor.isEmpty() ? porDefecto : valor;
+}
+
+// Fields and result of one stored document, by its collection.
+std::pair<QStringList, ResultadoBusqueda> describir(const QString& coleccion, const QString& id, const Json& d)
+{
+    if (coleccion == QLatin1String("proyectos")) {
+        const QString nombre = oPorDefecto(texto(d, "nombre"), id);
+        const QString categoria = texto(d, "categoria");
+        return {QStringList{nombre, texto(d, "descripcion"), categoria} + textosDeLista(d, "notas", "texto"),
+                {nombre, categoria.isEmpty() ? QStringLiteral("Proyecto") : QStringLiteral("Proyecto · ") + categoria,
+                 QStringLiteral("proyecto"), {QStringLiteral("proyectos"), QStringLiteral("p"), id}}};
+    }
+    if (coleccion == QLatin1String("tareas")) {
+        const QString titulo = oPorDefecto(oPorDefecto(texto(d, "nombre"), texto(d, "titulo")), id);
+        return {{titulo, texto(d, "descripcion")},
+                {titulo, QStringLiteral("tarea"), QStringLiteral("tarea"), {QStringLiteral("planificador"), id, {}}}};
+    }
+    if (coleccion == QLatin1String("eventos")) {
+        const QString fecha = texto(d, "inicio").left(10);
+        return {{texto(d, "titulo"), texto(d, "curso"), texto(d, "notas")},
+                {oPorDefecto(texto(d, "titulo"), QStringLiteral("Evento")),
+                 fecha.isEmpty() ? QStringLiteral("Calendario") : QStringLiteral("Calendario · ") + fecha,
+                 QStringLiteral("evento"),
+                 fecha.isEmpty() ? Ruta{QStringLiteral("calendario"), {}, {}}
+                                 : Ruta{QStringLiteral("calendario"), QStringLiteral("dia"), fecha}}};
+    }
+    if (coleccion == QLatin1String("biblioteca"))
+        return {QStringList{texto(d, "nombre"), texto(d, "categoria"), texto(d, "descripcion")} +
+                    textosDeLista(d, "etiquetas"),
+                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Recurso")),
+                 QStringLiteral("Biblioteca · ") + texto(d, "categoria"), QStringLiteral("recurso"),
+                 {QStringLiteral("biblioteca"), QStringLiteral("r"), id}}};
+    if (coleccion == QLatin1String("programas"))
+        return {{texto(d, "nombre")},
+                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Programa")), QStringLiteral("Programa"),
+                 QStringLiteral("documento"), {QStringLiteral("programa"), QStringLiteral("p"), id}}};
+    if (coleccion == QLatin1String("diagramas"))
+        return {{texto(d, "nombre")},
+                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Diagrama")), QStringLiteral("Diagrama"),
+                 QStringLiteral("documento"), {QStringLiteral("organigramas"), QStringLiteral("d"), id}}};
+    if (coleccion == QLatin1String("matrices"))
+        return {{texto(d, "nombre")},
+                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Matriz ponderada")),
+                 QStringLiteral("Matriz ponderada"), QStringLiteral("documento"),
+                 {QStringLiteral("ponderados"), QStringLiteral("m"), id}}};
+    // normas
+    return {QStringList{texto(d, "codigo"), texto(d, "titulo")} + textosDeLista(d, "categorias"),
+            {texto(d, "codigo") + QLatin1Char(' ') + texto(d, "titulo"), QStringLiteral("Normativa"),
+             QStringLiteral("norma"), {QStringLiteral("normativa"), QStringLiteral("norma"), id}}};
+}
+
+} // namespace
+
+IndiceBusqueda::IndiceBusqueda(Almacen& almacen, QObject* padre) : QObject(padre), almacen_(almacen)
+{
+    connect(&almacen_, &Almacen::coleccionCambiada, this, [this](const QString& coleccion) { cache_.erase(coleccion); });
+}
+
+const std::vector<QString>& IndiceBusqueda::fuentes()
+{
+    static const std::vector<QString> lista = {
+        QStringLiteral("proyectos"), QStringLiteral("tareas"),   QStringLiteral("eventos"),
+        QStringLiteral("biblioteca"), QStringLiteral("programas"), QStringLiteral("diagramas"),
+        QStringLiteral("matrices"),  QStringLiteral("normas"),
+    };
+    return lista;
+}
+
+const std::vector<IndiceBusqueda::Entrada>& IndiceBusqueda::entradas(const QString& coleccion)
+{
+    auto it = cache_.find(coleccion);
+    if (it != cache_.end())
+        return it->second;
+    std::vector<Entrada> lista;
+    for (const RegistroAlmacenado& registro : almacen_.listar(coleccion)) {
+        const Json& datos = registro.datos.is_object() ? registro.datos : Json::object();
+        auto [campos, resultado] = describir(coleccion, registro.id, datos);
+        lista.push_back({unir(campos), std::move(resultado)});
+    }
+    return cache_[coleccion] = std::move(lista);
+}
+
+std::vector<ResultadoBusqueda> IndiceBusqueda::buscarDocumentos(const QString& consulta)
+{
+    std::vector<ResultadoBusqueda> resultados;
+    const QString recortada = consulta.trimmed();
+    if (recortada.size() < 2)
+        return resultados;
+    static const QRegularExpression espacios(QStringLiteral("\\s+"));
+    const QStringList palabras = normalizarBusqueda(consulta).split(espacios, Qt::SkipEmptyParts);
+    for (const QString& coleccion : fuentes())
+        for (const Entrada& entrada : entradas(coleccion))
+            if (std::all_of(palabras.begin(), palabras.end(),
+                            [&](const QString& palabra) { return entrada.texto.contains(palabra); }))
+                resultados.push_back(entrada.resultado);
+    if (!entradas(QStringLiteral("normas")).empty() && recortada.size() >= 3)
+        resultados.push_back({QStringLiteral("Buscar «%1» en el texto de la normativa").arg(recortada),
+                              QStringLiteral("Normativa"), QStringLiteral("norma"),
+                              {QStringLiteral("normativa"), QStringLiteral("buscar"), recortada}});
+    return resultados;
+}
+
+} // namespace vellisca

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "store/repositorio_documentos.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class QTimer;
+
+namespace vellisca {
+
+// One stored document bound to an editor: every edit replaces it in memory, and it is written 600 ms after the
+// last edit (at once for structural edits). Writes are made one after another, so an older version never lands
+// after a newer one; whatever is pending is written when the binding goes away or the window closes.
+class DocumentoEnlazado : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Estado { guardado, pendiente, guardando, error };
+    static constexpr int esperaMs = 600;
+
+    DocumentoEnlazado(RepositorioDocumentos repositorio, const QString& id, QObject* padre = nullptr);
+    ~DocumentoEnlazado() override;
+
+    // False while the document has not been read (or its read failed).
+    bool leido() const { return leido_; }
+    // The normalised document; nothing when there is no such record.
+    const std::optional<nlohmann::ordered_json>& doc() const { return doc_; }
+    const QString& id() const { return id_; }
+    Estado estado() const { return estado_; }
+    const QString& actualizado() const { return actualizado_; }
+    bool hayPendiente() const { return pendiente_.has_value(); }
+
+    void cambiar(const nlohmann::ordered_json& documento, bool inmediato = false);
+    void guardarYa();
+    void descartar();
+    // Binds another document; what was pending for the previous one is written under its own id first.
+    void enlazar(const QString& id);
+
+    // Writes every pending document of every open binding (the window is closing).
+    static void guardarTodos();
+
+    // The badge text for a state ("Guardado · 9:05", "Cambios sin guardar…", …).
+    static QString textoEstado(Estado estado, const QString& actualizado);
+
+signals:
+    void docCambiado();
+    void estadoCambiado();
+
+private:
+    void leer();
+    void escribir();
+    void fijarEstado(Estado estado);
+
+    RepositorioDocumentos repositorio_;
+    QString id_;
+    bool leido_ = false;
+    std::optional<nlohmann::ordered_json> doc_;
+    std::optional<nlohmann::ordered_json> pendiente_;
+    Estado estado_ = Estado::guardado;
+    QString actualizado_;
+    QTimer* temporizador_;
+    bool escribiendo_ = false;
+};
+
+} // namespace vellisca
