@@ -196,3 +196,66 @@ TEST(Marco, UnaPantallaConCambiosPuedeRetenerAlUsuario)
 }
 
 } // namespace
+
+#include "almacen_temporal.h"
+#include "modules/favoritos/pantalla_favoritos.h"
+#include "shell/aviso_flotante.h"
+#include "shell/estrella_favorito.h"
+#include "store/favoritos.h"
+
+#include <QComboBox>
+
+namespace {
+
+TEST(Favoritos, LaEstrellaMarcaLaPantallaConElTituloDeLaHerramienta)
+{
+    AlmacenTemporal almacen;
+    Enrutador::instancia().reiniciar();
+    Marco marco;
+    AvisoFlotante* aviso = AvisoFlotante::instalarEn(&marco);
+    marco.resize(1440, 900);
+    marco.show();
+    irA(QStringLiteral("calculadoras"), QStringLiteral("areas"));
+    ASSERT_TRUE(marco.estrella()->isVisible());
+    EXPECT_EQ(marco.estrella()->toolTip(), QStringLiteral("Añadir esta pantalla a Favoritos"));
+    QTest::mouseClick(marco.estrella(), Qt::LeftButton);
+    EXPECT_TRUE(marco.estrella()->marcada());
+    EXPECT_EQ(marco.estrella()->toolTip(), QStringLiteral("Quitar de Favoritos"));
+    EXPECT_EQ(aviso->texto(), QStringLiteral("«Áreas y perímetros» añadido a Favoritos."));
+    const auto guardado = almacen->obtener(QStringLiteral("favoritos"), QStringLiteral("ruta:calculadoras:areas"));
+    ASSERT_TRUE(guardado);
+    EXPECT_EQ(guardado->datos["detalle"], "Calculadoras");
+
+    irA(QStringLiteral("favoritos"));
+    EXPECT_FALSE(marco.estrella()->isVisible());
+    delete aviso;
+}
+
+TEST(Favoritos, AnadirUnModuloDesdeLaPantallaLoSacaDeLaLista)
+{
+    AlmacenTemporal almacen;
+    PantallaFavoritos pantalla;
+    QComboBox* selector = pantalla.selectorHerramienta();
+    const int indice = selector->findText(QStringLiteral("Calendario"));
+    ASSERT_GT(indice, 0);
+    EXPECT_EQ(selector->findText(QStringLiteral("Inicio")), -1);
+    EXPECT_GT(selector->findText(QStringLiteral("Escala Fácil › Regla gráfica")), 0);
+    EXPECT_FALSE(pantalla.botonAnadir()->isEnabled());
+    selector->setCurrentIndex(indice);
+    ASSERT_TRUE(pantalla.botonAnadir()->isEnabled());
+    QTest::mouseClick(pantalla.botonAnadir(), Qt::LeftButton);
+    EXPECT_TRUE(almacen->obtener(QStringLiteral("favoritos"), QStringLiteral("ruta:calendario")));
+    QTRY_COMPARE(selector->findText(QStringLiteral("Calendario")), -1);
+    // and it is listed, opening its route
+    QPushButton* entrada = nullptr;
+    QTRY_VERIFY((entrada = [&]() -> QPushButton* {
+        for (QPushButton* boton : pantalla.findChildren<QPushButton*>())
+            if (boton->accessibleName() == QStringLiteral("Calendario"))
+                return boton;
+        return nullptr;
+    }()));
+    QTest::mouseClick(entrada, Qt::LeftButton);
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/calendario"));
+}
+
+} // namespace
