@@ -89,7 +89,9 @@ int ejecutar(int argc, char** argv)
     Apariencia::cargarFuentes();
     seguirAjustes(opciones.tema);
 
-    VentanaPrincipal ventana(carpeta, opciones.ruta);
+    VentanaPrincipal ventana(carpeta);
+    conectarPlataforma(carpeta, &ventana);
+    ventana.abrirRuta(opciones.ruta);
     if (opciones.captura) {
         try {
             capturarVentana(ventana, opciones.tamanoCaptura, opciones.archivoCaptura);

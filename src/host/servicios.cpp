@@ -1,5 +1,8 @@
 #include "host/servicios.h"
 
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
+#include "files/servicios_nativos_qt.h"
 #include "shell/ajustes.h"
 #include "shell/aviso_flotante.h"
 #include "shell/buscador.h"
@@ -41,6 +44,13 @@ void prepararServicios(const QString& carpetaDatos)
 
     auto* indice = new IndiceBusqueda(almacen(), &Notificador::instancia());
     Buscador::setFuenteDocumentos([indice](const QString& consulta) { return indice->buscarDocumentos(consulta); });
+}
+
+void conectarPlataforma(const QString& carpetaDatos, QWidget* ventana)
+{
+    auto servicios = std::make_shared<ServiciosNativosQt>(ventana);
+    auto operaciones = std::make_shared<Plataforma>(carpetaDatos, *servicios);
+    establecerPlataforma(std::move(servicios), std::move(operaciones));
 }
 
 } // namespace vellisca

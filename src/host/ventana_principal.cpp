@@ -19,7 +19,7 @@
 
 namespace vellisca {
 
-VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& rutaInicial, QWidget* padre)
+VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, QWidget* padre)
     : QMainWindow(padre), carpetaDatos_(carpetaDatos)
 {
     setObjectName(identidad::etiquetaVentana);
@@ -31,7 +31,6 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, const QString& r
     marco_->setAutoFillBackground(true);
     setCentralWidget(marco_);
     marco_->installEventFilter(this);
-    Enrutador::instancia().reiniciar(rutaInicial.isEmpty() ? QStringLiteral("#/inicio") : rutaInicial);
     AvisoFlotante::instalarEn(this);
     Apariencia::instancia().ajustarAnchoVentana(width());
 }
@@ -44,6 +43,11 @@ AreaContenido* VentanaPrincipal::areaContenido() const
 QString VentanaPrincipal::rutaEstado() const
 {
     return QDir(carpetaDatos_).filePath(QString::fromLatin1(archivoEstadoVentana));
+}
+
+void VentanaPrincipal::abrirRuta(const QString& ruta)
+{
+    Enrutador::instancia().reiniciar(ruta.isEmpty() ? QStringLiteral("#/inicio") : ruta);
 }
 
 void VentanaPrincipal::colocarPorDefecto()

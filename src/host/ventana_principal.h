@@ -14,7 +14,10 @@ class VentanaPrincipal : public QMainWindow {
     Q_OBJECT
 
 public:
-    VentanaPrincipal(const QString& carpetaDatos, const QString& rutaInicial, QWidget* padre = nullptr);
+    explicit VentanaPrincipal(const QString& carpetaDatos, QWidget* padre = nullptr);
+
+    // Starts the history at a route (the home screen for an empty one).
+    void abrirRuta(const QString& ruta);
 
     // Reads the saved placement and shows the window there, or at the default size when none is usable.
     void mostrarConEstadoGuardado();

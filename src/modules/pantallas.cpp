@@ -1,5 +1,6 @@
 #include "modules/pantallas.h"
 
+#include "modules/configuracion/pantalla_configuracion.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
 #include "shell/pantalla_modulo.h"
@@ -19,6 +20,7 @@ const std::map<QString, Fabrica>& fabricas()
     static const std::map<QString, Fabrica> tabla = {
         {QStringLiteral("inicio"), [] { return new PantallaBienvenida; }},
         {QStringLiteral("favoritos"), [] { return new PantallaFavoritos; }},
+        {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
     };
     return tabla;
 }

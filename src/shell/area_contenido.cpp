@@ -30,6 +30,17 @@ QString mensajeDe(const std::exception_ptr& fallo)
     }
 }
 
+// A page in the scrolling area keeps its natural height: when the window is shorter it scrolls instead of
+// squeezing fields and buttons to their minimum.
+class PaginaDesplazable : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        const int alto = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+        return {QWidget::minimumSizeHint().width(), alto};
+    }
+};
+
 } // namespace
 
 AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
@@ -90,7 +101,7 @@ void AreaContenido::colocar(QWidget* widget, bool completo)
         pila_->setCurrentWidget(widget);
         return;
     }
-    auto* marco = new QWidget;
+    auto* marco = new PaginaDesplazable;
     auto* columna = new QVBoxLayout(marco);
     const Apariencia& a = Apariencia::instancia();
     columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));

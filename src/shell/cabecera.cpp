@@ -33,6 +33,8 @@ Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* p
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->addLayout(textos, 1);
+    // Lets the heading grow with the page though its description has a maximum width.
+    fila->addStretch(0);
     fila->addLayout(acciones_);
     fila->setAlignment(acciones_, Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -50,4 +50,18 @@ QString formatearFecha(const std::optional<QString>& texto)
     return QStringLiteral("%1 %2 %3").arg(fecha->day()).arg(mesAbreviado(fecha->month())).arg(fecha->year());
 }
 
+QString formatearFechaHora(const QString& marcaDeTiempo)
+{
+    QDateTime momento = QDateTime::fromString(marcaDeTiempo, Qt::ISODateWithMs);
+    if (!momento.isValid())
+        return marcaDeTiempo;
+    momento = momento.toLocalTime();
+    const QDate dia = momento.date();
+    return QStringLiteral("%1/%2/%3, %4")
+        .arg(dia.day())
+        .arg(dia.month())
+        .arg(dia.year())
+        .arg(momento.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
 } // namespace vellisca

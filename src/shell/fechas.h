@@ -17,6 +17,10 @@ QString mesAbreviado(int mes);
 // "—" for nothing; a text that reads as neither comes back unchanged.
 QString formatearFecha(const std::optional<QString>& texto);
 
+// A timestamp as the platform's default Peruvian Spanish date and time: "7/3/2025, 09:05:00" (local time);
+// an unreadable text comes back unchanged.
+QString formatearFechaHora(const QString& marcaDeTiempo);
+
 // The local calendar date a date or timestamp text stands for, or nothing when it reads as neither.
 std::optional<QDate> leerFechaLocal(const QString& texto);
 

@@ -100,6 +100,7 @@ QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDate
     background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte}; border-radius: 9px;
     padding: {0.38rem} {0.6rem}; selection-background-color: {amarillo}; selection-color: #111111;
 }
+QLineEdit, QComboBox { min-height: {1.45rem}; }
 QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border-color: {amarillo-oscuro}; }
 QLineEdit[invalido="true"] { border-color: {error}; }
 QComboBox::drop-down { border: none; width: {1.6rem}; }

@@ -1,5 +1,7 @@
 #include "shell/marco.h"
 
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
 #include "shell/ajustes.h"
 #include "shell/area_contenido.h"
 #include "shell/aviso_flotante.h"
@@ -86,15 +88,12 @@ QString Marco::tituloPantallaActual() const
 
 void Marco::alternarPantallaCompleta()
 {
-    QWidget* ventana = window();
-    const bool activa = ventana->windowState() & Qt::WindowFullScreen;
-    ventana->setWindowState(ventana->windowState() ^ Qt::WindowFullScreen);
-    const bool ahora = ventana->windowState() & Qt::WindowFullScreen;
-    if (ahora == activa) {
-        avisar(QStringLiteral("No se pudo cambiar a pantalla completa: el sistema no lo permitió."), TipoMensaje::error);
-        return;
+    try {
+        barra_->setPantallaCompleta(plataforma().alternarPantallaCompleta());
+    } catch (const std::exception& error) {
+        avisar(QStringLiteral("No se pudo cambiar a pantalla completa: %1").arg(QString::fromUtf8(error.what())),
+               TipoMensaje::error);
     }
-    barra_->setPantallaCompleta(ahora);
 }
 
 void Marco::instalarAtajos()

@@ -23,9 +23,9 @@ Tarjeta::Tarjeta(const QString& titulo, const QString& icono, QWidget* padre) : 
     fila->setSpacing(8);
     if (!icono.isEmpty())
         fila->addWidget(new IconoVista(icono, 16));
-    auto* etiqueta = new QLabel(titulo);
-    etiqueta->setProperty("clase", "titulo-tarjeta");
-    fila->addWidget(etiqueta, 1);
+    titulo_ = new QLabel(titulo);
+    titulo_->setProperty("clase", "titulo-tarjeta");
+    fila->addWidget(titulo_, 1);
     acciones_ = new QHBoxLayout;
     acciones_->setSpacing(8);
     fila->addLayout(acciones_);
@@ -35,6 +35,12 @@ Tarjeta::Tarjeta(const QString& titulo, const QString& icono, QWidget* padre) : 
     contenido_ = new QVBoxLayout;
     contenido_->setSpacing(Apariencia::instancia().rem(0.7));
     columna->addLayout(contenido_);
+}
+
+void Tarjeta::setTitulo(const QString& titulo)
+{
+    titulo_->setText(titulo);
+    filaTitulo_->setVisible(!titulo.isEmpty() || !acciones_->isEmpty());
 }
 
 void Tarjeta::agregarAccion(QWidget* accion)

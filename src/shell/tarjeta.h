@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace vellisca {
@@ -15,11 +16,13 @@ public:
     explicit Tarjeta(const QString& titulo = {}, const QString& icono = {}, QWidget* padre = nullptr);
 
     void agregarAccion(QWidget* accion);
+    void setTitulo(const QString& titulo);
     // Where the card's content goes.
     QVBoxLayout* contenido() const { return contenido_; }
 
 private:
     QWidget* filaTitulo_ = nullptr;
+    QLabel* titulo_ = nullptr;
     QHBoxLayout* acciones_ = nullptr;
     QVBoxLayout* contenido_;
 };

@@ -22,7 +22,7 @@ void escribir(const QString& ruta, const QByteArray& contenido)
 TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
 {
     QTemporaryDir datos;
-    VentanaPrincipal ventana(datos.path(), {});
+    VentanaPrincipal ventana(datos.path());
     ventana.mostrarConEstadoGuardado();
     EXPECT_EQ(ventana.size(), QSize(1440, 900));
     EXPECT_EQ(ventana.minimumSize(), QSize(1024, 680));
@@ -38,14 +38,14 @@ TEST(VentanaPrincipal, ElEstadoSobreviveAlReinicio)
     QTemporaryDir datos;
     const QRect colocada(60, 40, 1280, 760);
     {
-        VentanaPrincipal ventana(datos.path(), {});
+        VentanaPrincipal ventana(datos.path());
         ventana.mostrarConEstadoGuardado();
         ventana.setGeometry(colocada);
         QTest::qWait(20);
         ventana.close();
     }
     EXPECT_TRUE(QFile::exists(datos.filePath(QStringLiteral(".window-state.json"))));
-    VentanaPrincipal otra(datos.path(), {});
+    VentanaPrincipal otra(datos.path());
     otra.mostrarConEstadoGuardado();
     EXPECT_EQ(otra.geometry(), colocada);
     EXPECT_FALSE(otra.isMaximized());
@@ -56,7 +56,7 @@ TEST(VentanaPrincipal, MaximizadaVuelveMaximizada)
     QTemporaryDir datos;
     escribir(datos.filePath(QStringLiteral(".window-state.json")),
              R"({"x": 10, "y": 10, "ancho": 1100, "alto": 700, "maximizada": true, "pantallaCompleta": false})");
-    VentanaPrincipal ventana(datos.path(), {});
+    VentanaPrincipal ventana(datos.path());
     ventana.mostrarConEstadoGuardado();
     EXPECT_TRUE(ventana.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(ventana.estadoActual().geometria.size(), QSize(1100, 700));
@@ -72,7 +72,7 @@ TEST(VentanaPrincipal, EstadoCorruptoOFueraDePantallaDaLaVentanaPredeterminada)
     for (const QByteArray& contenido : casos) {
         QTemporaryDir datos;
         escribir(datos.filePath(QStringLiteral(".window-state.json")), contenido);
-        VentanaPrincipal ventana(datos.path(), {});
+        VentanaPrincipal ventana(datos.path());
         ventana.mostrarConEstadoGuardado();
         EXPECT_EQ(ventana.size(), QSize(1440, 900)) << contenido.left(40).toStdString();
         EXPECT_FALSE(ventana.isMaximized());

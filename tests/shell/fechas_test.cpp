@@ -47,6 +47,14 @@ TEST(FormatearFecha, MarcaDeTiempoSeMuestraEnElDiaLocal)
     EXPECT_EQ(formatearFecha(QStringLiteral("2025-03-07T23:59")), QStringLiteral("7 mar. 2025"));
 }
 
+TEST(FormatearFechaHora, FechaYHoraLocales)
+{
+    const QDateTime local(QDate(2025, 3, 7), QTime(9, 5, 0));
+    const QString utc = local.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+    EXPECT_EQ(formatearFechaHora(utc), QStringLiteral("7/3/2025, 09:05:00"));
+    EXPECT_EQ(formatearFechaHora(QStringLiteral("ayer")), QStringLiteral("ayer"));
+}
+
 TEST(Hoy, EsLaFechaLocalDelEquipo)
 {
     EXPECT_EQ(hoy(), QDate::currentDate().toString(Qt::ISODate));

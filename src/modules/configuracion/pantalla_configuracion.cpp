@@ -1,0 +1,384 @@
+#include "modules/configuracion/pantalla_configuracion.h"
+
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
+#include "shell/ajustes.h"
+#include "shell/apariencia.h"
+#include "shell/aviso.h"
+#include "shell/aviso_flotante.h"
+#include "shell/cabecera.h"
+#include "shell/campo_seleccion.h"
+#include "shell/fechas.h"
+#include "shell/iconos.h"
+#include "shell/preguntar.h"
+#include "shell/tarjeta.h"
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
+#include "store/colecciones.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <map>
+
+namespace vellisca {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::vector<FiltroArchivo> filtroRespaldo{{QStringLiteral("Respaldo Vellisca"), {QStringLiteral("json")}}};
+
+QString texto(const Json& datos, const char* clave)
+{
+    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
+    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QString mensajeDe(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+QLabel* nota(const QString& contenido)
+{
+    auto* etiqueta = new QLabel(contenido);
+    etiqueta->setProperty("clase", "tenue");
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+QLabel* monoespaciado(const QString& contenido)
+{
+    auto* etiqueta = new QLabel(contenido);
+    etiqueta->setFont(Apariencia::fuenteMonoespaciada(Apariencia::instancia().rem(0.85)));
+    etiqueta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+QCheckBox* interruptor(const QString& etiqueta, const char* campo, bool valor)
+{
+    auto* caja = new QCheckBox(etiqueta);
+    caja->setChecked(valor);
+    QObject::connect(caja, &QCheckBox::toggled, caja,
+                     [campo](bool activo) { Ajustes::instancia().cambiar({{campo, activo}}); });
+    return caja;
+}
+
+} // namespace
+
+PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(padre)
+{
+    // At most 980 px wide, kept to the left like every page.
+    auto* hoja = new QWidget;
+    hoja->setMaximumWidth(980);
+    auto* exterior = new QHBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(hoja, 1);
+    exterior->addStretch(0);
+    auto* columna = new QVBoxLayout(hoja);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(18);
+    columna->addWidget(new Cabecera(QStringLiteral("Configuración"),
+                                    QStringLiteral("Preferencias del programa, datos locales y copias de seguridad.")));
+    columna->addWidget(crearPreferencias());
+    columna->addWidget(crearDatos());
+
+    papelera_ = new Tarjeta(QStringLiteral("Papelera"), QStringLiteral("trash-2"));
+    vaciar_ = new QPushButton(QStringLiteral("Vaciar papelera"));
+    vaciar_->setProperty("peligro", true);
+    connect(vaciar_, &QPushButton::clicked, this, &PantallaConfiguracion::vaciarPapelera);
+    papelera_->agregarAccion(vaciar_);
+    papeleraVacia_ = nota(QStringLiteral("No hay elementos eliminados. Lo que borres en cualquier módulo pasará aquí "
+                                         "antes de eliminarse definitivamente."));
+    papelera_->contenido()->addWidget(papeleraVacia_);
+    tablaPapelera_ = new QTableWidget(0, 4);
+    tablaPapelera_->setHorizontalHeaderLabels(
+        {QStringLiteral("Elemento"), QStringLiteral("Tipo"), QStringLiteral("Eliminado"), QString()});
+    tablaPapelera_->verticalHeader()->hide();
+    tablaPapelera_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tablaPapelera_->setSelectionMode(QAbstractItemView::NoSelection);
+    tablaPapelera_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tablaPapelera_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tablaPapelera_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    tablaPapelera_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    tablaPapelera_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    papelera_->contenido()->addWidget(tablaPapelera_);
+    columna->addWidget(papelera_);
+
+    columna->addWidget(crearAcercaDe());
+    columna->addStretch(1);
+    recargarPapelera();
+}
+
+Tarjeta* PantallaConfiguracion::crearPreferencias()
+{
+    const Ajustes& ajustes = Ajustes::instancia();
+    auto* tarjeta = new Tarjeta(QStringLiteral("Preferencias visuales"), QStringLiteral("palette"));
+    auto* contenido = tarjeta->contenido();
+
+    auto* rotulo = new QLabel(QStringLiteral("Tu nombre (para el saludo)"));
+    rotulo->setProperty("clase", "etiqueta-campo");
+    auto* nombre = new QLineEdit(ajustes.nombre());
+    nombre->setObjectName(QStringLiteral("nombre"));
+    nombre->setMaxLength(40);
+    nombre->setAccessibleName(rotulo->text());
+    rotulo->setBuddy(nombre);
+    connect(nombre, &QLineEdit::textEdited, this,
+            [](const QString& valor) { Ajustes::instancia().cambiar({{"nombre", valor.toStdString()}}); });
+    contenido->addWidget(rotulo);
+    contenido->addWidget(nombre);
+
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(16);
+    auto* tema = new CampoSeleccion(ajustes.tema() == NombreTema::oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
+                                    std::vector<OpcionSeleccion>{{QStringLiteral("claro"), QStringLiteral("Claro")},
+                                                                 {QStringLiteral("oscuro"), QStringLiteral("Oscuro")}},
+                                    QStringLiteral("Tema"));
+    tema->setObjectName(QStringLiteral("tema"));
+    connect(tema, &CampoSeleccion::valorCambiado, this,
+            [](const QString& valor) { Ajustes::instancia().cambiar({{"tema", valor.toStdString()}}); });
+    const QString tamanoActual = ajustes.tamano() == TamanoInterfaz::compacto ? QStringLiteral("compacto")
+                                 : ajustes.tamano() == TamanoInterfaz::grande ? QStringLiteral("grande")
+                                                                              : QStringLiteral("normal");
+    auto* tamano = new CampoSeleccion(tamanoActual,
+                                      std::vector<OpcionSeleccion>{{QStringLiteral("compacto"), QStringLiteral("Compacto")},
+                                                                   {QStringLiteral("normal"), QStringLiteral("Normal")},
+                                                                   {QStringLiteral("grande"), QStringLiteral("Grande")}},
+                                      QStringLiteral("Tamaño de la interfaz"));
+    tamano->setObjectName(QStringLiteral("tamano"));
+    connect(tamano, &CampoSeleccion::valorCambiado, this,
+            [](const QString& valor) { Ajustes::instancia().cambiar({{"tamano", valor.toStdString()}}); });
+    fila->addWidget(tema);
+    fila->addWidget(tamano);
+    contenido->addLayout(fila);
+    contenido->addWidget(nota(QStringLiteral(
+        "El tamaño y la posición de la ventana se recuerdan automáticamente al cerrar la aplicación.")));
+
+    auto* grupo = new QLabel(QStringLiteral("Mascota de Vellisca"));
+    grupo->setProperty("clase", "etiqueta-campo");
+    contenido->addWidget(grupo);
+    contenido->addWidget(interruptor(QStringLiteral("Mostrar el ayudante con consejos en la esquina de la ventana"),
+                                     "mascotaVisible", ajustes.mascotaVisible()));
+    contenido->addWidget(interruptor(QStringLiteral("Animaciones suaves de la mascota"), "mascotaAnimada",
+                                     ajustes.mascotaAnimada()));
+    contenido->addWidget(interruptor(QStringLiteral("Recordatorios de entregas y tareas próximas"),
+                                     "mascotaRecordatorios", ajustes.mascotaRecordatorios()));
+    return tarjeta;
+}
+
+Tarjeta* PantallaConfiguracion::crearDatos()
+{
+    auto* tarjeta = new Tarjeta(QStringLiteral("Datos y copias de seguridad"), QStringLiteral("database"));
+    auto* contenido = tarjeta->contenido();
+    auto* aviso = new Aviso(TipoAviso::ok,
+                            QStringLiteral("Tus datos se guardan en tu computadora, en la base de datos "
+                                           "<span style=\"font-family: monospace\">%1</span> de la carpeta de datos. "
+                                           "No se envían a ningún servidor.")
+                                .arg(nombreBaseDatos));
+    const QString carpeta = hayPlataforma() ? plataforma().carpetaDatos() : QString();
+    if (!carpeta.isEmpty())
+        aviso->contenido()->addWidget(monoespaciado(carpeta));
+    contenido->addWidget(aviso);
+
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(10);
+    auto* exportar = new QPushButton(icono(QStringLiteral("download"), Rol::texto), QStringLiteral("Exportar respaldo"));
+    connect(exportar, &QPushButton::clicked, this, &PantallaConfiguracion::exportarRespaldo);
+    auto* importar = new QPushButton(icono(QStringLiteral("upload"), Rol::texto), QStringLiteral("Importar respaldo"));
+    connect(importar, &QPushButton::clicked, this, &PantallaConfiguracion::importarRespaldo);
+    botones->addWidget(exportar);
+    botones->addWidget(importar);
+    if (!carpeta.isEmpty()) {
+        auto* abrir = new QPushButton(icono(QStringLiteral("folder-open"), Rol::texto),
+                                      QStringLiteral("Abrir carpeta de datos"));
+        connect(abrir, &QPushButton::clicked, this, [] {
+            try {
+                plataforma().abrirCarpetaDatos();
+            } catch (const std::exception& error) {
+                avisar(mensajeDe(error), TipoMensaje::error);
+            }
+        });
+        botones->addWidget(abrir);
+    }
+    botones->addStretch(1);
+    contenido->addLayout(botones);
+    contenido->addWidget(nota(QStringLiteral("El respaldo es un archivo JSON con todos tus proyectos, eventos, "
+                                             "anotaciones y ajustes. Guárdalo en un USB o en tu nube personal.")));
+    return tarjeta;
+}
+
+Tarjeta* PantallaConfiguracion::crearAcercaDe()
+{
+    auto* tarjeta = new Tarjeta(QStringLiteral("Acerca de Vellisca Studio"), QStringLiteral("info"));
+    auto* rejilla = new QGridLayout;
+    rejilla->setHorizontalSpacing(24);
+    rejilla->setVerticalSpacing(10);
+    const QString version = hayPlataforma() ? plataforma().versionAplicacion() : QStringLiteral("…");
+    const QString almacenamiento = hayAlmacen() ? QStringLiteral("SQLite local") : QStringLiteral("…");
+    auto* licencias = new QLabel(QStringLiteral("Ver <span style=\"font-family: monospace\">docs/LICENCIAS.md</span> "
+                                                "en la carpeta del proyecto."));
+    const std::pair<QString, QWidget*> filas[] = {
+        {QStringLiteral("Versión instalada"), monoespaciado(version)},
+        {QStringLiteral("Almacenamiento"), new QLabel(almacenamiento)},
+        {QStringLiteral("Funcionamiento"),
+         new QLabel(QStringLiteral("Herramientas 100 % locales, sin conexión y sin inteligencia artificial."))},
+        {QStringLiteral("Licencias de terceros"), licencias},
+    };
+    int fila = 0;
+    for (const auto& [nombre, valor] : filas) {
+        auto* rotulo = new QLabel(nombre);
+        rotulo->setProperty("clase", "etiqueta-campo");
+        rejilla->addWidget(rotulo, fila, 0, Qt::AlignTop);
+        rejilla->addWidget(valor, fila, 1);
+        ++fila;
+    }
+    rejilla->setColumnStretch(1, 1);
+    tarjeta->contenido()->addLayout(rejilla);
+    return tarjeta;
+}
+
+QString PantallaConfiguracion::nombreRespaldo(const QDateTime& momento)
+{
+    return QStringLiteral("respaldo-vellisca-%1.json").arg(momento.toUTC().date().toString(Qt::ISODate));
+}
+
+void PantallaConfiguracion::exportarRespaldo()
+{
+    try {
+        const Json respaldo = almacen().exportar();
+        const auto registros = respaldo.find("registros");
+        const int cantidad = registros != respaldo.end() && registros->is_array() ? int(registros->size()) : 0;
+        const QByteArray contenido = QByteArray::fromStdString(respaldo.dump(1));
+        const auto guardado =
+            plataforma().guardarArchivo(nombreRespaldo(QDateTime::currentDateTimeUtc()), contenido, filtroRespaldo);
+        if (guardado)
+            avisar(QStringLiteral("Respaldo guardado (%1 documentos).").arg(cantidad));
+    } catch (const std::exception& error) {
+        avisar(QStringLiteral("No se pudo exportar: %1").arg(mensajeDe(error)), TipoMensaje::error);
+    }
+}
+
+void PantallaConfiguracion::importarRespaldo()
+{
+    try {
+        const auto elegido = plataforma().elegirArchivo(filtroRespaldo);
+        if (!elegido)
+            return;
+        const Json respaldo = Json::parse(elegido->bytes.begin(), elegido->bytes.end(), nullptr, false);
+        if (respaldo.is_discarded()) {
+            avisar(QStringLiteral("El archivo no es un JSON válido."), TipoMensaje::error);
+            return;
+        }
+        if (!preguntar(QStringLiteral("Los documentos del respaldo reemplazarán a los que tengan el mismo "
+                                      "identificador. ¿Continuar?"),
+                       this))
+            return;
+        const int cantidad = almacen().importar(respaldo);
+        // The imported settings are now the stored ones; a later change must start from them.
+        Ajustes::instancia().cargar();
+        avisar(QStringLiteral("Respaldo importado: %1 documentos. Reinicia la aplicación para ver todos los cambios.")
+                   .arg(cantidad));
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+    }
+    recargarPapelera();
+}
+
+QString PantallaConfiguracion::etiquetaColeccion(const QString& coleccion)
+{
+    static const std::map<QString, QString> etiquetas = {
+        {QStringLiteral("paint"), QStringLiteral("Documento de Paint")},
+        {QStringLiteral("normas"), QStringLiteral("Norma")},
+        {QStringLiteral("proyectos"), QStringLiteral("Proyecto")},
+        {QStringLiteral("eventos"), QStringLiteral("Evento")},
+        {QStringLiteral("tareas"), QStringLiteral("Tarea")},
+        {QStringLiteral("programas"), QStringLiteral("Programa arquitectónico")},
+        {QStringLiteral("diagramas"), QStringLiteral("Diagrama")},
+        {QStringLiteral("matrices"), QStringLiteral("Matriz ponderada")},
+        {QStringLiteral("biblioteca"), QStringLiteral("Recurso de la biblioteca")},
+    };
+    const auto it = etiquetas.find(coleccion);
+    return it == etiquetas.end() ? coleccion : it->second;
+}
+
+QString PantallaConfiguracion::nombreElementoPapelera(const Json& entrada)
+{
+    const Json documento = entrada.is_object() && entrada.contains("datos") ? entrada["datos"] : Json();
+    const QString codigo = texto(documento, "codigo");
+    QString nombre = texto(documento, "nombre");
+    if (nombre.isEmpty())
+        nombre = texto(documento, "titulo");
+    if (nombre.isEmpty())
+        nombre = texto(entrada, "id");
+    return codigo.isEmpty() ? nombre : codigo + QLatin1Char(' ') + nombre;
+}
+
+void PantallaConfiguracion::recargarPapelera()
+{
+    std::vector<RegistroAlmacenado> registros;
+    try {
+        registros = almacen().listar(colecciones::papelera);
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+    }
+    papelera_->setTitulo(QStringLiteral("Papelera (%1)").arg(registros.size()));
+    vaciar_->setVisible(!registros.empty());
+    papeleraVacia_->setVisible(registros.empty());
+    tablaPapelera_->setVisible(!registros.empty());
+    tablaPapelera_->setRowCount(static_cast<int>(registros.size()));
+    // Listed newest first: the most recently deleted at the top.
+    for (int fila = 0; fila < static_cast<int>(registros.size()); ++fila) {
+        const Json& entrada = registros[fila].datos;
+        const QString coleccion = texto(entrada, "coleccion");
+        const QString id = texto(entrada, "id");
+        tablaPapelera_->setItem(fila, 0, new QTableWidgetItem(nombreElementoPapelera(entrada)));
+        tablaPapelera_->setItem(fila, 1, new QTableWidgetItem(etiquetaColeccion(coleccion)));
+        tablaPapelera_->setItem(fila, 2, new QTableWidgetItem(formatearFechaHora(texto(entrada, "eliminado"))));
+        auto* restaurarBoton = new QPushButton(QStringLiteral("Restaurar"));
+        connect(restaurarBoton, &QPushButton::clicked, this, [this, coleccion, id] {
+            QMetaObject::invokeMethod(this, [this, coleccion, id] { restaurar(coleccion, id); }, Qt::QueuedConnection);
+        });
+        tablaPapelera_->setCellWidget(fila, 3, restaurarBoton);
+    }
+    tablaPapelera_->resizeRowsToContents();
+    int alto = tablaPapelera_->horizontalHeader()->height() + 4;
+    for (int fila = 0; fila < tablaPapelera_->rowCount(); ++fila)
+        alto += tablaPapelera_->rowHeight(fila);
+    tablaPapelera_->setFixedHeight(alto);
+}
+
+void PantallaConfiguracion::restaurar(const QString& coleccion, const QString& id)
+{
+    try {
+        almacen().restaurar(coleccion, id);
+        avisar(QStringLiteral("Elemento restaurado."));
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+    }
+    recargarPapelera();
+}
+
+void PantallaConfiguracion::vaciarPapelera()
+{
+    if (!preguntar(QStringLiteral("Los elementos de la papelera se eliminarán definitivamente. ¿Continuar?"), this))
+        return;
+    try {
+        const int cantidad = almacen().vaciarPapelera();
+        avisar(QStringLiteral("%1 elementos eliminados definitivamente.").arg(cantidad));
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+    }
+    recargarPapelera();
+}
+
+} // namespace vellisca

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "shell/pantalla_modulo.h"
+
+#include <nlohmann/json.hpp>
+
+class QDateTime;
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace vellisca {
+
+class CampoSeleccion;
+class Tarjeta;
+
+// Preferences, where the data lives, backups, the trash and the version.
+class PantallaConfiguracion : public PantallaModulo {
+    Q_OBJECT
+
+public:
+    explicit PantallaConfiguracion(QWidget* padre = nullptr);
+    void mostrar(const QString&, const QString&) override {}
+
+    // Suggested backup name for a moment: the UTC date decides it.
+    static QString nombreRespaldo(const QDateTime& momento);
+    // "Elemento" column of the trash: code and name, else title, else the id.
+    static QString nombreElementoPapelera(const nlohmann::ordered_json& entrada);
+    static QString etiquetaColeccion(const QString& coleccion);
+
+    void exportarRespaldo();
+    void importarRespaldo();
+    void vaciarPapelera();
+    QTableWidget* tablaPapelera() const { return tablaPapelera_; }
+
+private:
+    Tarjeta* crearPreferencias();
+    Tarjeta* crearDatos();
+    Tarjeta* crearAcercaDe();
+    void recargarPapelera();
+    void restaurar(const QString& coleccion, const QString& id);
+
+    Tarjeta* papelera_;
+    QPushButton* vaciar_;
+    QWidget* papeleraVacia_;
+    QTableWidget* tablaPapelera_;
+};
+
+} // namespace vellisca
