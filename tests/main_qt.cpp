@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication aplicacion(argc, argv);
     vellisca::Apariencia::cargarFuentes();
-    vellisca::Apariencia::instancia().aplicar(vellisca::NombreTema::claro, vellisca::TamanoInterfaz::normal);
+    vellisca::Apariencia::seguirAjustes();
     return RUN_ALL_TESTS();
 }

@@ -35,20 +35,6 @@ QStringList argumentosDe(int argc, char** argv)
     return argumentos;
 }
 
-// Theme and size follow the settings, live; a capture may force the theme.
-void seguirAjustes(std::optional<NombreTema> temaForzado)
-{
-    Ajustes& ajustes = Ajustes::instancia();
-    auto aplicar = [&ajustes, temaForzado] {
-        Apariencia::instancia().aplicar(temaForzado.value_or(ajustes.tema()), ajustes.tamano());
-    };
-    QObject::connect(&ajustes, &Ajustes::cambiados, &Apariencia::instancia(), aplicar);
-    QObject::connect(&ajustes, &Ajustes::guardadoFallido, &Apariencia::instancia(), [](const QString& motivo) {
-        avisar(QStringLiteral("No se pudieron guardar los ajustes: %1").arg(motivo), TipoMensaje::error);
-    });
-    aplicar();
-}
-
 } // namespace
 
 int ejecutar(int argc, char** argv)
@@ -87,7 +73,7 @@ int ejecutar(int argc, char** argv)
 
     prepararServicios(carpeta);
     Apariencia::cargarFuentes();
-    seguirAjustes(opciones.tema);
+    Apariencia::seguirAjustes(opciones.tema);
 
     VentanaPrincipal ventana(carpeta);
     conectarPlataforma(carpeta, &ventana);

@@ -1,5 +1,7 @@
 #include "shell/apariencia.h"
 
+#include "shell/ajustes.h"
+#include "shell/aviso_flotante.h"
 #include "shell/hoja_estilo.h"
 
 #include <QApplication>
@@ -87,6 +89,23 @@ void Apariencia::reconstruir()
         app->setStyleSheet(hojaDeEstilo(tema_, fuenteRaiz_));
     }
     emit cambiada();
+}
+
+void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)
+{
+    Ajustes& ajustes = Ajustes::instancia();
+    auto aplicarAjustes = [&ajustes, temaForzado] {
+        instancia().aplicar(temaForzado.value_or(ajustes.tema()), ajustes.tamano());
+    };
+    static QMetaObject::Connection conexion;
+    static QMetaObject::Connection conexionFallos;
+    QObject::disconnect(conexion);
+    QObject::disconnect(conexionFallos);
+    conexion = connect(&ajustes, &Ajustes::cambiados, &instancia(), aplicarAjustes);
+    conexionFallos = connect(&ajustes, &Ajustes::guardadoFallido, &instancia(), [](const QString& motivo) {
+        avisar(QStringLiteral("No se pudieron guardar los ajustes: %1").arg(motivo), TipoMensaje::error);
+    });
+    aplicarAjustes();
 }
 
 void Apariencia::cargarFuentes()

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QObject>
 
+#include <optional>
+
 class QWidget;
 
 namespace vellisca {
@@ -28,6 +30,9 @@ public:
     void aplicar(NombreTema tema, TamanoInterfaz tamano);
     // The window width decides the root font size of the normal and large sizes.
     void ajustarAnchoVentana(int ancho);
+
+    // Theme and size follow the settings from now on, live; a forced theme (captures) wins over the setting.
+    static void seguirAjustes(std::optional<NombreTema> temaForzado = std::nullopt);
 
     // Montserrat for titles, from the program's own files; called once at start.
     static void cargarFuentes();
