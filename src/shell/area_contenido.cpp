@@ -127,13 +127,25 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
         return;
     }
     if (!nueva) {
-        colocar(new Vacio(modulo->icono, QStringLiteral("«%1» todavía no está disponible en esta versión.")
-                                             .arg(modulo->titulo)),
-                false);
+        colocar(crearPendiente(*modulo), false);
         return;
     }
     pantalla_ = nueva;
     colocar(nueva, modulo->completo);
+}
+
+QWidget* AreaContenido::crearPendiente(const Modulo& modulo)
+{
+    auto* vacio = new Vacio(modulo.icono, QStringLiteral("Este módulo estará disponible en una próxima versión."));
+    vacio->setObjectName(QStringLiteral("modulo-pendiente"));
+    auto* titulo = new QLabel(modulo.titulo);
+    titulo->setProperty("clase", "titulo-tarjeta");
+    titulo->setAlignment(Qt::AlignHCenter);
+    auto* descripcion = new QLabel(modulo.descripcion);
+    descripcion->setAlignment(Qt::AlignHCenter);
+    vacio->contenido()->insertWidget(1, titulo);
+    vacio->contenido()->insertWidget(2, descripcion);
+    return vacio;
 }
 
 void AreaContenido::mostrarError(const QString& mensaje)

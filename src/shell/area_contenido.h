@@ -12,6 +12,7 @@ class QStackedLayout;
 namespace vellisca {
 
 class PantallaModulo;
+struct Modulo;
 
 // Where the current module's screen lives: it is created when the module changes, kept while only the sub-screen
 // or id change, and guarded so that a failing screen shows an error notice instead of taking the window down.
@@ -38,6 +39,7 @@ signals:
 private:
     void crearPantalla(const Ruta& ruta);
     void mostrarError(const QString& mensaje);
+    static QWidget* crearPendiente(const Modulo& modulo);
     void reintentar();
     void colocar(QWidget* widget, bool completo);
 

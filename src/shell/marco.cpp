@@ -58,6 +58,7 @@ Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
         return destino.modulo == area_->moduloActual() || area_->puedeSalir();
     });
     instalarAtajos();
+    mostrarRuta(Enrutador::instancia().ruta());
 }
 
 void Marco::aplicarAjustes()

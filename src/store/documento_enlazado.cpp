@@ -51,10 +51,12 @@ void DocumentoEnlazado::leer()
         doc_ = registro ? std::optional(registro->datos) : std::nullopt;
         actualizado_ = registro ? registro->actualizado : QString();
         leido_ = true;
-    } catch (const std::exception&) {
-        // The screen keeps waiting; nothing is shown as missing when it may only be unreadable.
+        errorLectura_.clear();
+    } catch (const std::exception& error) {
+        // Not shown as missing, since it may only be unreadable right now; the screen says why.
         leido_ = false;
         doc_.reset();
+        errorLectura_ = QStringLiteral("No se pudo leer el documento: %1").arg(QString::fromUtf8(error.what()));
     }
     emit docCambiado();
 }

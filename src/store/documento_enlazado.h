@@ -28,6 +28,8 @@ public:
 
     // False while the document has not been read (or its read failed).
     bool leido() const { return leido_; }
+    // Why the document could not be read, empty otherwise: the screen shows it instead of waiting for ever.
+    const QString& errorLectura() const { return errorLectura_; }
     // The normalised document; nothing when there is no such record.
     const std::optional<nlohmann::ordered_json>& doc() const { return doc_; }
     const QString& id() const { return id_; }
@@ -59,6 +61,7 @@ private:
     RepositorioDocumentos repositorio_;
     QString id_;
     bool leido_ = false;
+    QString errorLectura_;
     std::optional<nlohmann::ordered_json> doc_;
     std::optional<nlohmann::ordered_json> pendiente_;
     Estado estado_ = Estado::guardado;

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
 
@@ -176,6 +178,34 @@ TEST(Favoritos, IdentificadoresYAlternar)
     EXPECT_FALSE(Favoritos::instancia().es(ruta));
     EXPECT_TRUE(almacen->listar(QStringLiteral("_papelera")).empty());
     EXPECT_EQ(anuncios.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentoEnlazado, UnaLecturaFallidaDiceElMotivo)
+{
+    AlmacenTemporal almacen;
+    RepositorioDocumentos roto(QStringLiteral("programas"), QStringLiteral("prog"),
+                               [](const Json&) -> Json { throw std::runtime_error("formato inesperado"); });
+    almacen->guardar(QStringLiteral("programas"), QStringLiteral("p"), Json::object());
+    DocumentoEnlazado enlace(roto, QStringLiteral("p"));
+    EXPECT_FALSE(enlace.leido());
+    EXPECT_EQ(enlace.errorLectura(), QStringLiteral("No se pudo leer el documento: formato inesperado"));
+}
+
+TEST(Papelera, RestaurarUnProyectoNoTraeSusTareas)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("p1"), Json{{"nombre", "Casa"}});
+    almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t1"), Json{{"titulo", "Planos"}, {"proyectoId", "p1"}});
+    almacen->eliminar(QStringLiteral("tareas"), QStringLiteral("t1"));
+    almacen->eliminar(QStringLiteral("proyectos"), QStringLiteral("p1"));
+    EXPECT_TRUE(almacen->restaurar(QStringLiteral("proyectos"), QStringLiteral("p1")));
+    EXPECT_TRUE(almacen->obtener(QStringLiteral("proyectos"), QStringLiteral("p1")));
+    EXPECT_FALSE(almacen->obtener(QStringLiteral("tareas"), QStringLiteral("t1")));
+    EXPECT_TRUE(almacen->obtener(QStringLiteral("_papelera"), QStringLiteral("tareas/t1")));
 }
 
 } // namespace
