@@ -106,6 +106,8 @@ void AreaContenido::colocar(QWidget* widget, bool completo)
     const Apariencia& a = Apariencia::instancia();
     columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
     columna->addWidget(widget);
+    // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
+    columna->addStretch(0);
     actual_ = marco;
     desplazable_->setWidget(marco);
     pila_->setCurrentWidget(desplazable_);

@@ -15,7 +15,6 @@ Vacio::Vacio(const QString& icono, const QString& texto, QWidget* padre) : QWidg
     contenido_ = new QVBoxLayout(this);
     contenido_->setContentsMargins(margen, margen, margen, margen);
     contenido_->setSpacing(10);
-    contenido_->setAlignment(Qt::AlignHCenter);
     EstiloIcono estilo;
     estilo.rol = Rol::texto3;
     estilo.grosor = 1.6;
