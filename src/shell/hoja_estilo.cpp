@@ -137,7 +137,7 @@ QLabel[clase="detalle-resultado"] { color: {texto-3}; font-size: {0.78rem}; back
 QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
 
 QLabel[clase="valor-resultado"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.45rem}; color: {texto}; }
-QLabel[clase="formula"] {
+QLabel[clase="formula"], QFrame[clase="tarjeta"] QLabel[clase="formula"] {
     background: {fondo}; color: {texto-2}; border: 1px solid {borde}; border-radius: 9px;
     padding: {0.6rem} {0.8rem}; font-family: "DejaVu Sans Mono"; font-size: {0.85rem};
 }

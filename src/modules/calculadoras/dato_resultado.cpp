@@ -40,6 +40,11 @@ void DatoResultado::setValor(const QString& valor, const QString& detalle)
     setAccessibleName(nombre);
 }
 
+QString DatoResultado::etiqueta() const
+{
+    return etiqueta_->text();
+}
+
 QString DatoResultado::valor() const
 {
     return valor_->text();

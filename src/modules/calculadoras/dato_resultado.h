@@ -14,6 +14,7 @@ public:
     explicit DatoResultado(const QString& etiqueta, QWidget* padre = nullptr);
 
     void setValor(const QString& valor, const QString& detalle = {});
+    QString etiqueta() const;
     QString valor() const;
     QString detalle() const;
 
