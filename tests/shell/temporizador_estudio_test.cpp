@@ -1,9 +1,12 @@
 #include "impresion_qt.h"
 
+#include "almacen_temporal.h"
 #include "shell/error.h"
 #include "shell/estado_estudio.h"
 #include "shell/registro_estudio.h"
+#include "shell/registro_estudio_almacen.h"
 #include "shell/temporizador_estudio.h"
+#include "store/colecciones.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,20 @@ TEST_F(TemporizadorPrueba, UnRegistroQueFallaNoDetieneElTemporizador)
     EXPECT_EQ(temporizador.aviso(), QStringLiteral("¡Bloque terminado! Toca descansar."));
     EXPECT_EQ(sonidos, 1);
     EXPECT_EQ(temporizador.bloquesDeHoy(), 0);
+}
+
+TEST_F(TemporizadorPrueba, LosBloquesSeSumanEnElAlmacen)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(colecciones::estudio, fecha, {{"fecha", fecha.toStdString()}, {"bloques", 2}});
+    temporizador.setRegistro(std::make_shared<RegistroEstudioAlmacen>(*almacen));
+    EXPECT_EQ(temporizador.bloquesDeHoy(), 2);
+    temporizador.iniciar();
+    pasar(1500);
+    const auto guardado = almacen->obtener(colecciones::estudio, fecha);
+    ASSERT_TRUE(guardado.has_value());
+    EXPECT_EQ(guardado->datos.dump(), R"({"fecha":"2025-03-07","bloques":3})");
+    EXPECT_EQ(temporizador.bloquesDeHoy(), 3);
 }
 
 } // namespace
