@@ -1,5 +1,6 @@
 #include "modules/calculadoras/pantalla_calculadoras.h"
 
+#include "modules/calculadoras/pestana_areas.h"
 #include "modules/calculadoras/pestana_escaleras.h"
 #include "modules/calculadoras/pestana_estudio.h"
 #include "modules/calculadoras/pestana_pendientes.h"
@@ -82,7 +83,7 @@ QWidget* PantallaCalculadoras::crearPestana(const QString& id)
         return new PestanaEscaleras;
     if (id == QLatin1String("estudio"))
         return new PestanaEstudio(temporizador_);
-    return new QWidget;
+    return new PestanaAreas;
 }
 
 QWidget* PantallaCalculadoras::pestana(const QString& id) const

@@ -4,6 +4,7 @@
 #include "modules/calculadoras/dato_resultado.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/calculadoras/perfil_escalera.h"
+#include "modules/calculadoras/pestana_areas.h"
 #include "modules/calculadoras/pestana_estudio.h"
 #include "shell/aviso.h"
 #include "shell/campo_seleccion.h"
@@ -20,6 +21,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace vellisca;
 
@@ -84,6 +86,7 @@ protected:
 
     bool muestraTexto(const QString& texto) const
     {
+        QCoreApplication::processEvents(); // rows added to a shown layout appear on the next turn
         for (const QLabel* etiqueta : actual()->findChildren<QLabel*>())
             if (etiqueta->isVisible() && etiqueta->text() == texto)
                 return true;
@@ -136,6 +139,100 @@ TEST_F(PantallaCalculadorasPrueba, CadaPestanaTieneSuRuta)
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/escala/conversor"));
     QTest::mouseClick(boton(QStringLiteral("Formatos de lámina")), Qt::LeftButton);
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/escala/laminas"));
+}
+
+TEST_F(PantallaCalculadorasPrueba, AreasDeLasFigurasConSuUnidadYSusMensajes)
+{
+    abrir(QStringLiteral("areas"));
+    auto elegir = [this](const QString& selector, int indice) {
+        QComboBox* combo = actual()->findChild<CampoSeleccion*>(selector)->combo();
+        combo->setCurrentIndex(indice);
+        emit combo->activated(indice);
+    };
+    EXPECT_EQ(dato(QStringLiteral("Área")), QStringLiteral("40 m²"));
+    EXPECT_EQ(dato(QStringLiteral("Perímetro")), QStringLiteral("26 m"));
+    EXPECT_TRUE(muestraTexto(QStringLiteral("A = base × altura\nP = 2 × (base + altura)")));
+
+    // each figure keeps its own measures
+    escribir(campo(QStringLiteral("rectangulo.base")), QStringLiteral("3"));
+    EXPECT_EQ(dato(QStringLiteral("Área")), QStringLiteral("15 m²"));
+
+    struct Caso {
+        int indice;
+        const char* area;
+        const char* perimetro;
+    };
+    const Caso casos[] = {
+        {1, "6 m²", "12 m"},
+        {2, "12.5664 m²", "12.5664 m"},
+        {3, "32 m²", "24.94 m"},
+        {0, "15 m²", "16 m"},
+    };
+    for (const Caso& caso : casos) {
+        elegir(QStringLiteral("figura"), caso.indice);
+        EXPECT_EQ(dato(QStringLiteral("Área")), QString::fromUtf8(caso.area)) << caso.indice;
+        EXPECT_EQ(dato(QStringLiteral("Perímetro")), QString::fromUtf8(caso.perimetro)) << caso.indice;
+    }
+
+    // the unit only names things: nothing is converted
+    elegir(QStringLiteral("unidad"), 1);
+    EXPECT_EQ(dato(QStringLiteral("Área")), QStringLiteral("15 cm²"));
+    EXPECT_TRUE(muestraTexto(QStringLiteral("Base (cm)")));
+
+    escribir(campo(QStringLiteral("rectangulo.altura")), {});
+    EXPECT_EQ(errores(), QStringList{QStringLiteral("Las medidas deben ser números mayores que cero.")});
+    EXPECT_TRUE(dato(QStringLiteral("Área")).isEmpty());
+
+    elegir(QStringLiteral("figura"), 1);
+    escribir(campo(QStringLiteral("triangulo.c")), QStringLiteral("7"));
+    EXPECT_EQ(errores(), QStringList{QStringLiteral(
+        "Esos tres lados no forman un triángulo (la suma de dos lados debe superar al tercero).")});
+}
+
+TEST_F(PantallaCalculadorasPrueba, PoligonoPorCoordenadas)
+{
+    abrir(QStringLiteral("areas"));
+    QComboBox* figura = actual()->findChild<CampoSeleccion*>(QStringLiteral("figura"))->combo();
+    figura->setCurrentIndex(4);
+    emit figura->activated(4);
+    EXPECT_EQ(dato(QStringLiteral("Área")), QStringLiteral("75 m²"));
+    EXPECT_EQ(dato(QStringLiteral("Perímetro")), QStringLiteral("33.7082 m"));
+    EXPECT_TRUE(muestraTexto(
+        QStringLiteral("A = ½ |Σ (xᵢ·yᵢ₊₁ − xᵢ₊₁·yᵢ)|  (fórmula de Gauss)\nP = suma de los lados")));
+    EXPECT_TRUE(muestraTexto(QStringLiteral("X (m)")));
+
+    // vertices 2 and 3 swapped: the sides cross
+    escribir(campo(QStringLiteral("Y del vértice 2")), QStringLiteral("6"));
+    escribir(campo(QStringLiteral("Y del vértice 3")), QStringLiteral("0"));
+    EXPECT_EQ(errores(), QStringList{QStringLiteral("El polígono se cruza a sí mismo: el área no es válida.")});
+    escribir(campo(QStringLiteral("Y del vértice 2")), QStringLiteral("0"));
+    escribir(campo(QStringLiteral("Y del vértice 3")), QStringLiteral("6,5")); // decimal comma
+    EXPECT_TRUE(errores().isEmpty());
+    QTest::keyClicks(campo(QStringLiteral("Y del vértice 3")), QStringLiteral("x")); // "6,5x": keeps 6.5
+    auto* pestana = qobject_cast<PestanaAreas*>(actual());
+    ASSERT_NE(pestana, nullptr);
+    EXPECT_EQ(pestana->vertices()[2], QPointF(10, 6.5));
+    escribir(campo(QStringLiteral("X del vértice 4")), {}); // emptied: zero
+    EXPECT_EQ(pestana->vertices()[3], QPointF(0, 9));
+
+    auto quitar = [this](int vertice) {
+        return actual()->findChild<QToolButton*>(QStringLiteral("Quitar vértice %1").arg(vertice));
+    };
+    QTest::mouseClick(quitar(5), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(quitar(4), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pestana->vertices().size(), 3u);
+    EXPECT_EQ(quitar(4), nullptr);
+    EXPECT_FALSE(quitar(1)->isEnabled());
+    EXPECT_EQ(dato(QStringLiteral("Área")), QStringLiteral("32.5 m²")); // (0,0) (10,0) (10,6.5)
+
+    QTest::mouseClick(boton(QStringLiteral("Vértice")), Qt::LeftButton);
+    ASSERT_EQ(pestana->vertices().size(), 4u);
+    EXPECT_EQ(pestana->vertices().back(), QPointF(0, 0));
+    EXPECT_TRUE(quitar(1)->isEnabled());
+    EXPECT_EQ(campo(QStringLiteral("X del vértice 4"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(campo(QStringLiteral("X del vértice 4"))->accessibleName(), QStringLiteral("X del vértice 4"));
 }
 
 TEST_F(PantallaCalculadorasPrueba, PendientesConvierteSegunLoQueSeConoce)
