@@ -3,6 +3,7 @@
 #include "shell/fechas.h"
 #include "shell/registro_estudio.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <chrono>
@@ -44,6 +45,12 @@ TemporizadorEstudio::~TemporizadorEstudio() = default;
 TemporizadorEstudio& TemporizadorEstudio::instancia()
 {
     static TemporizadorEstudio temporizador;
+    // This one outlives the application object: its tick timer must be stopped while Qt can still do so.
+    static const bool limpiezaInstalada = [] {
+        qAddPostRoutine([] { instancia().latido_->stop(); });
+        return true;
+    }();
+    Q_UNUSED(limpiezaInstalada);
     return temporizador;
 }
 
