@@ -10,6 +10,10 @@
 #include "shell/aviso_flotante.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
+#include "shell/registro_estudio_almacen.h"
+#include "shell/reproductor_aviso.h"
+#include "shell/temporizador_estudio.h"
+#include "store/almacen_actual.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -74,6 +78,9 @@ int ejecutar(int argc, char** argv)
     prepararServicios(carpeta);
     Apariencia::cargarFuentes();
     Apariencia::seguirAjustes(opciones.tema);
+    // The study timer outlives every screen; its end tones stay silent where there is no audio output.
+    TemporizadorEstudio::instancia().setSonido([] { ReproductorAviso::reproducir(); });
+    TemporizadorEstudio::instancia().setRegistro(std::make_shared<RegistroEstudioAlmacen>(almacen()));
 
     VentanaPrincipal ventana(carpeta);
     conectarPlataforma(carpeta, &ventana);

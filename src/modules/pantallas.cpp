@@ -1,5 +1,6 @@
 #include "modules/pantallas.h"
 
+#include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
@@ -21,6 +22,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("inicio"), [] { return new PantallaBienvenida; }},
         {QStringLiteral("favoritos"), [] { return new PantallaFavoritos; }},
         {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
+        {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
     };
     return tabla;
 }

@@ -135,6 +135,17 @@ QLabel[clase="titulo-resultado"] { color: {texto}; font-weight: 600; background:
 QLabel[clase="detalle-resultado"] { color: {texto-3}; font-size: {0.78rem}; background: transparent; }
 
 QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
+
+QLabel[clase="valor-resultado"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.45rem}; color: {texto}; }
+QLabel[clase="formula"], QFrame[clase="tarjeta"] QLabel[clase="formula"] {
+    background: {fondo}; color: {texto-2}; border: 1px solid {borde}; border-radius: 9px;
+    padding: {0.6rem} {0.8rem}; font-family: "DejaVu Sans Mono"; font-size: {0.85rem};
+}
+QPushButton[clase="chip-temporizador"] {
+    background: {amarillo-suave}; color: {amarillo-texto}; border: 1px solid {amarillo}; border-radius: 15px;
+    padding: 4px 12px; font-weight: 700;
+}
+QPushButton[clase="chip-temporizador"]:hover { background: {amarillo}; color: #111111; }
 )";
 
 

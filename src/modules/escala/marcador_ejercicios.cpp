@@ -1,0 +1,39 @@
+#include "modules/escala/marcador_ejercicios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vellisca {
+
+nlohmann::ordered_json marcadorAJson(const Marcador& marcador)
+{
+    return {{"aciertos", marcador.aciertos}, {"intentos", marcador.intentos}};
+}
+
+namespace {
+
+int cuenta(const nlohmann::ordered_json& valor, const char* clave)
+{
+    if (!valor.is_object())
+        return 0;
+    const auto it = valor.find(clave);
+    if (it == valor.end() || !it->is_number())
+        return 0;
+    const double numero = it->get<double>();
+    if (!std::isfinite(numero) || numero <= 0)
+        return 0;
+    return static_cast<int>(std::min(std::floor(numero), double(std::numeric_limits<int>::max() - 1)));
+}
+
+} // namespace
+
+Marcador leerMarcador(const nlohmann::ordered_json& valor)
+{
+    Marcador marcador;
+    marcador.intentos = cuenta(valor, "intentos");
+    marcador.aciertos = std::min(cuenta(valor, "aciertos"), marcador.intentos);
+    return marcador;
+}
+
+} // namespace vellisca
