@@ -8,6 +8,7 @@
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
+#include "shell/chip_temporizador.h"
 #include "shell/cabecera.h"
 #include "shell/estrella_favorito.h"
 #include "shell/pantalla_modulo.h"
@@ -45,6 +46,7 @@ Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
     columna->addWidget(area_, 1);
     fila->addLayout(columna, 1);
 
+    barra_->agregarChip(new ChipTemporizador);
     estrella_ = new EstrellaFavorito;
     estrella_->setTitulador([this] { return tituloPantallaActual(); });
     barra_->setEstrella(estrella_);
