@@ -1,27 +1,29 @@
 #include "files/id_contenido.h"
 
+#include "files/resumen_sha256.h"
 #include "shell/error.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 namespace vellisca {
 
 namespace {
 
-// Large enough that the read calls cost nothing beside the hashing, small enough to stay in cache.
+// Large enough that read calls cost nothing beside the hashing; memory stays the same whatever the file size.
 constexpr qint64 tamanoBloque = 1 << 20;
 
 } // namespace
 
 QString idContenido(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    ResumenSha256 resumen;
+    resumen.agregar(bytes);
+    return QString::fromLatin1(resumen.resultado().toHex());
 }
 
 QString idContenido(QIODevice& origen)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    ResumenSha256 resumen;
     QByteArray bloque(tamanoBloque, Qt::Uninitialized);
     while (true) {
         const qint64 leidos = origen.read(bloque.data(), tamanoBloque);
@@ -29,9 +31,9 @@ QString idContenido(QIODevice& origen)
             throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
         if (leidos == 0)
             break;
-        hash.addData(QByteArrayView(bloque.constData(), leidos));
+        resumen.agregar(QByteArrayView(bloque.constData(), leidos));
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return QString::fromLatin1(resumen.resultado().toHex());
 }
 
 QString idContenidoDeArchivo(const QString& ruta)

@@ -531,8 +531,9 @@ TEST(AlmacenApertura, VersionCeroSeMigraAUno)
                                  "CREATE INDEX idx_documentos_actualizado ON documentos (coleccion, actualizado);"))
             << caso;
         EXPECT_EQ(consultar(ruta, "SELECT datos FROM documentos"), QStringLiteral("{};")) << caso;
-        if (caso == 2)
+        if (caso == 2) {
             EXPECT_EQ(consultar(ruta, "SELECT x FROM otra"), QStringLiteral("1;"));
+        }
         // Opening again at version 1 keeps what is there.
         Almacen otra(carpeta.path());
         EXPECT_EQ(otra.listar(colecciones::proyectos).size(), 1u);

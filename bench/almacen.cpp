@@ -1,0 +1,242 @@
+// The document store against the sqlite3 shell on the same kind of rows, measured alternately in one run:
+// saving one small document, listing a collection of 10,000, exporting and importing 10,000 records.
+// The shell's own start-up (a run of "SELECT 1") is taken off its figures, so both sides count only the work.
+#include "medicion.h"
+
+#include "store/almacen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+
+using namespace vellisca;
+using namespace vellisca::bench;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int registros = 10'000;
+const QString sqlite3 = QStringLiteral("sqlite3");
+
+std::map<std::string, std::vector<double>> muestras;
+
+QTemporaryDir& carpeta()
+{
+    static QTemporaryDir carpeta;
+    return carpeta;
+}
+
+ordered_json documento(int i)
+{
+    ordered_json d = ordered_json::object();
+    d["nombre"] = "Proyecto de vivienda " + std::to_string(i);
+    d["descripcion"] = "Vivienda unifamiliar de dos pisos con patio posterior y azotea";
+    d["fechaEntrega"] = "2025-07-15";
+    d["categoria"] = "taller";
+    d["estado"] = "en-curso";
+    d["favorito"] = i % 7 == 0;
+    d["avance"] = i % 100 / 100.0;
+    d["notas"] = ordered_json::array({"revisar escalera", "corregir cotas"});
+    return d;
+}
+
+QString marca(int i)
+{
+    return QStringLiteral("2025-03-07T14:%1:%2.%3Z")
+        .arg(i / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(i / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 1000, 3, 10, QLatin1Char('0'));
+}
+
+const ordered_json& respaldo()
+{
+    static const ordered_json respaldo = [] {
+        ordered_json r = ordered_json::object();
+        r["formato"] = "vellisca-respaldo";
+        r["version"] = 1;
+        r["fecha"] = "2025-03-07T15:00:00.000Z";
+        r["registros"] = ordered_json::array();
+        for (int i = 0; i < registros; ++i)
+            r["registros"].push_back(RegistroAlmacenado{QStringLiteral("proyectos"), QStringLiteral("proyecto-%1").arg(i),
+                                                        documento(i), marca(i), marca(i)}
+                                         .aJson());
+        return r;
+    }();
+    return respaldo;
+}
+
+QString sqlTexto(const std::string& texto)
+{
+    return QLatin1Char('\'') + QString::fromStdString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+QString insercion(int i, const QString& coleccion)
+{
+    return QStringLiteral("INSERT INTO documentos (coleccion, id, datos, creado, actualizado) VALUES (%1, %2, %3, %4, %4) "
+                          "ON CONFLICT (coleccion, id) DO UPDATE SET datos = excluded.datos, actualizado = excluded.actualizado;\n")
+        .arg(sqlTexto(coleccion.toStdString()), sqlTexto("proyecto-" + std::to_string(i)), sqlTexto(documento(i).dump()),
+             sqlTexto(marca(i).toStdString()));
+}
+
+QString escribirSql(const QString& nombre, const QString& sql)
+{
+    const QString ruta = carpeta().filePath(nombre);
+    QFile archivo(ruta);
+    archivo.open(QIODevice::WriteOnly);
+    archivo.write(sql.toUtf8());
+    return ruta;
+}
+
+// A fresh database with the store's schema, made by the store itself.
+QString baseNueva(const QString& nombre)
+{
+    const QString carpetaBase = carpeta().filePath(nombre);
+    QDir(carpetaBase).removeRecursively();
+    QDir().mkpath(carpetaBase);
+    Almacen(carpetaBase, {});
+    return QDir(carpetaBase).filePath(nombreBaseDatos);
+}
+
+double arranqueSqlite(const QString& base)
+{
+    std::vector<double> tiempos;
+    for (int i = 0; i < 5; ++i)
+        tiempos.push_back(ejecutarPar(sqlite3, {base, QStringLiteral("SELECT 1;")}));
+    return mediana(tiempos);
+}
+
+void BM_Guardar(benchmark::State& estado)
+{
+    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("guardar"));
+    QDir().mkpath(carpetaNuestra);
+    Almacen almacen(carpetaNuestra);
+    almacen.importar(respaldo());
+    const QString basePar = baseNueva(QStringLiteral("guardar-par"));
+    const QString cabecera = QStringLiteral("PRAGMA journal_mode=WAL;\nPRAGMA synchronous=NORMAL;\n");
+    QString cien = cabecera;
+    for (int i = 0; i < 100; ++i)
+        cien += insercion(i, QStringLiteral("proyectos"));
+    const QString uno = escribirSql(QStringLiteral("uno.sql"), cabecera + insercion(0, QStringLiteral("proyectos")));
+    const QString ciento = escribirSql(QStringLiteral("cien.sql"), cien);
+    int n = 0;
+    for (auto _ : estado) {
+        // Ours: each save timed alone.
+        for (int i = 0; i < 100; ++i, ++n) {
+            const ordered_json d = documento(n);
+            const double t = cronometrar([&] { almacen.guardar(QStringLiteral("tareas"), QStringLiteral("t%1").arg(n), d); });
+            muestras["guardar"].push_back(t);
+        }
+        // The shell: 100 statements minus 1, per statement, so its start-up drops out.
+        const double t1 = ejecutarPar(sqlite3, {basePar}, uno);
+        const double t100 = ejecutarPar(sqlite3, {basePar}, ciento);
+        muestras["guardar-par"].push_back((t100 - t1) / 99);
+        estado.SetIterationTime(mediana(muestras["guardar"]));
+    }
+}
+
+void BM_Listar(benchmark::State& estado)
+{
+    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("listar"));
+    QDir().mkpath(carpetaNuestra);
+    Almacen almacen(carpetaNuestra);
+    almacen.importar(respaldo());
+    const QString base = almacen.rutaBaseDatos();
+    const double arranque = arranqueSqlite(base);
+    for (auto _ : estado) {
+        size_t n = 0;
+        const double t = cronometrar([&] { n = almacen.listar(QStringLiteral("proyectos")).size(); });
+        if (n != registros)
+            estado.SkipWithError("listar did not return every record");
+        muestras["listar"].push_back(t);
+        muestras["listar-par"].push_back(
+            ejecutarPar(sqlite3, {base, QStringLiteral("SELECT id, datos, creado, actualizado FROM documentos WHERE "
+                                                       "coleccion = 'proyectos' ORDER BY actualizado DESC;")}) -
+            arranque);
+        estado.SetIterationTime(t);
+    }
+}
+
+void BM_Exportar(benchmark::State& estado)
+{
+    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("exportar"));
+    QDir().mkpath(carpetaNuestra);
+    Almacen almacen(carpetaNuestra);
+    almacen.importar(respaldo());
+    const QString base = almacen.rutaBaseDatos();
+    const double arranque = arranqueSqlite(base);
+    for (auto _ : estado) {
+        // Up to the backup's text, as it goes to the file.
+        size_t bytes = 0;
+        const double t = cronometrar([&] { bytes = almacen.exportar().dump(2).size(); });
+        benchmark::DoNotOptimize(bytes);
+        muestras["exportar"].push_back(t);
+        muestras["exportar-par"].push_back(
+            ejecutarPar(sqlite3, {QStringLiteral("-json"), base, QStringLiteral("SELECT * FROM documentos;")}) - arranque);
+        estado.SetIterationTime(t);
+    }
+}
+
+void BM_Importar(benchmark::State& estado)
+{
+    QString sql = QStringLiteral("PRAGMA journal_mode=WAL;\nPRAGMA synchronous=NORMAL;\nBEGIN;\n");
+    for (int i = 0; i < registros; ++i)
+        sql += insercion(i, QStringLiteral("proyectos"));
+    sql += QStringLiteral("COMMIT;\n");
+    const QString archivoSql = escribirSql(QStringLiteral("importar.sql"), sql);
+    for (auto _ : estado) {
+        const QString carpetaNuestra = carpeta().filePath(QStringLiteral("importar"));
+        QDir(carpetaNuestra).removeRecursively();
+        QDir().mkpath(carpetaNuestra);
+        Almacen almacen(carpetaNuestra);
+        int escritos = 0;
+        const double t = cronometrar([&] { escritos = almacen.importar(respaldo()); });
+        if (escritos != registros)
+            estado.SkipWithError("importar did not write every record");
+        muestras["importar"].push_back(t);
+
+        const QString basePar = baseNueva(QStringLiteral("importar-par"));
+        const double arranque = arranqueSqlite(basePar);
+        muestras["importar-par"].push_back(ejecutarPar(sqlite3, {basePar}, archivoSql) - arranque);
+        estado.SetIterationTime(t);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Guardar)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_Listar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Exportar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Importar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nAlmacén de documentos frente al intérprete sqlite3 (medianas; el arranque del intérprete descontado):\n");
+    const std::pair<const char*, const char*> filas[] = {
+        {"guardar", "guardar un documento pequeño"},
+        {"listar", "listar 10 000 documentos"},
+        {"exportar", "exportar 10 000 registros (hasta el texto)"},
+        {"importar", "importar 10 000 registros"},
+    };
+    for (const auto& [clave, texto] : filas) {
+        const auto& nuestro = muestras[clave];
+        const auto& par = muestras[std::string(clave) + "-par"];
+        if (nuestro.empty() || par.empty())
+            continue;
+        if (std::string(clave) == "guardar")
+            linea(texto, mediana(nuestro), mediana(par), "sqlite3 (una sentencia)", "µs", 1e6);
+        else
+            linea(texto, mediana(nuestro), mediana(par), std::string(clave) == "exportar" ? "sqlite3 -json SELECT" :
+                                                          std::string(clave) == "listar" ? "sqlite3 SELECT" :
+                                                                                           "sqlite3 INSERT en 1 transacción");
+    }
+    return 0;
+}
