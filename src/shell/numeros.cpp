@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace vellisca {
 
@@ -133,20 +134,21 @@ std::optional<double> leerNumero(const QString& texto)
         QStringLiteral(R"(\A[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\z)"));
     if (limpio.isEmpty() || !forma.match(limpio).hasMatch())
         return std::nullopt;
-    // from_chars takes no leading '+'
-    std::string ascii = limpio.toStdString();
-    if (ascii.front() == '+')
-        ascii.erase(0, 1);
-    if (ascii.front() == '.' || (ascii.front() == '-' && ascii.size() > 1 && ascii[1] == '.'))
-        ascii.insert(ascii.front() == '-' ? 1 : 0, "0");
+    // from_chars takes neither a sign nor a bare leading point: read the magnitude, then apply the sign.
+    const std::string ascii = limpio.toStdString();
+    const bool negativo = ascii.front() == '-';
+    const std::string_view cuerpo = std::string_view(ascii).substr(ascii.front() == '+' || negativo ? 1 : 0);
+    const std::string magnitud = cuerpo.front() == '.' ? "0" + std::string(cuerpo) : std::string(cuerpo);
     double valor = 0;
-    const auto resultado = std::from_chars(ascii.data(), ascii.data() + ascii.size(), valor);
+    const auto resultado = std::from_chars(magnitud.data(), magnitud.data() + magnitud.size(), valor);
+    if (negativo)
+        valor = -valor;
     if (resultado.ec == std::errc::result_out_of_range) {
         // Too small to represent reads as zero; too large is not finite.
         const bool diminuto = limpio.contains(QLatin1String("e-"), Qt::CaseInsensitive);
         if (!diminuto)
             return std::nullopt;
-        valor = ascii.front() == '-' ? -0.0 : 0.0;
+        valor = negativo ? -0.0 : 0.0;
     }
     if (!std::isfinite(valor))
         return std::nullopt;
