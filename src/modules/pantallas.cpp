@@ -4,6 +4,7 @@
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
+#include "modules/planificador/pantalla_planificador.h"
 #include "shell/pantalla_modulo.h"
 
 #include <functional>
@@ -22,6 +23,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("inicio"), [] { return new PantallaBienvenida; }},
         {QStringLiteral("favoritos"), [] { return new PantallaFavoritos; }},
         {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
+        {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
         {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
     };
     return tabla;

@@ -134,6 +134,31 @@ QFrame[clase="resultado"][seleccionada="true"] { background: {amarillo-suave}; }
 QLabel[clase="titulo-resultado"] { color: {texto}; font-weight: 600; background: transparent; }
 QLabel[clase="detalle-resultado"] { color: {texto-3}; font-size: {0.78rem}; background: transparent; }
 
+QLabel[clase="texto-error"] { color: {error}; }
+QPushButton[clase="enlace"] {
+    background: transparent; border: none; padding: 0; color: {enlace}; font-weight: 600; text-decoration: underline;
+}
+QPushButton[clase="enlace"]:hover { color: {amarillo-texto}; background: transparent; }
+QLabel[clase="insignia"] { border-radius: 8px; padding: 1px 8px; font-size: {0.78rem}; font-weight: 700; }
+QLabel[clase="insignia"][tono="error"] { background: {error-suave}; color: {error}; }
+QLabel[clase="insignia"][tono="marca"] { background: {amarillo-suave}; color: {amarillo-texto}; }
+QLabel[clase="insignia"][tono="neutro"] { background: {info-suave}; color: {texto-2}; }
+QLabel[clase="insignia"][tono="ok"] { background: {ok-suave}; color: {ok}; }
+QFrame[clase="columna-tareas"] { background: {info-suave}; border: 1px solid {borde}; border-radius: 14px; }
+QFrame[clase="columna-tareas"] QLabel { background: transparent; }
+QFrame[clase="tarjeta-tarea"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 9px; }
+QFrame[clase="tarjeta-tarea"][vencida="true"] { border-left: 4px solid {error}; }
+QFrame[clase="tarjeta-tarea"] QLabel { background: transparent; border: none; }
+QLabel[clase="titulo-tarea"] { font-weight: 600; color: {texto}; }
+QProgressBar[clase="barra-avance"] { background: {info-suave}; border: none; border-radius: 4px; }
+QProgressBar[clase="barra-avance"]::chunk { background: {amarillo}; border-radius: 4px; }
+QLabel[clase="indicador-guardado"] { border-radius: 8px; padding: 2px 10px; font-size: {0.8rem}; font-weight: 600; }
+QLabel[clase="indicador-guardado"][aspecto="ok"] { background: {ok-suave}; color: {ok}; }
+QLabel[clase="indicador-guardado"][aspecto="error"] { background: {error-suave}; color: {error}; }
+QLabel[clase="indicador-guardado"][aspecto="neutro"] { background: {info-suave}; color: {texto-2}; }
+QPushButton[clase="entrada-favorito"] { text-align: left; background: transparent; border: 1px solid transparent; }
+QPushButton[clase="entrada-favorito"]:hover { background: {fondo}; border-color: {borde}; }
+
 QHeaderView::section { background: {fondo}; color: {texto-2}; border: none; border-bottom: 1px solid {borde}; padding: 6px; font-weight: 600; }
 
 QLabel[clase="valor-resultado"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.45rem}; color: {texto}; }

@@ -1,0 +1,72 @@
+#include "shell/campo_fecha.h"
+
+#include "shell/iconos.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+namespace {
+
+// The editor's lowest date stands for "no date"; it shows as a dash.
+const QDate sinFecha(1900, 1, 1);
+
+} // namespace
+
+CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWidget* padre) : QWidget(padre)
+{
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(4);
+    if (!etiqueta.isEmpty()) {
+        auto* rotulo = new QLabel(etiqueta);
+        rotulo->setProperty("clase", "etiqueta-campo");
+        columna->addWidget(rotulo);
+    }
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(4);
+    editor_ = new QDateEdit;
+    editor_->setCalendarPopup(true);
+    editor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    editor_->setMinimumDate(sinFecha);
+    editor_->setSpecialValueText(QStringLiteral("—"));
+    editor_->setAccessibleName(etiqueta);
+    fila->addWidget(editor_, 1);
+    vaciar_ = new QToolButton;
+    vaciar_->setIcon(icono(QStringLiteral("x"), Rol::texto3));
+    vaciar_->setToolTip(QStringLiteral("Quitar la fecha"));
+    vaciar_->setAccessibleName(QStringLiteral("Quitar la fecha"));
+    fila->addWidget(vaciar_);
+    columna->addLayout(fila);
+    setFecha(fecha);
+
+    connect(editor_, &QDateEdit::dateChanged, this, [this] {
+        vaciar_->setEnabled(this->fecha().has_value());
+        emit fechaCambiada(this->fecha());
+    });
+    connect(vaciar_, &QToolButton::clicked, this, [this] { setFecha(std::nullopt); });
+}
+
+std::optional<QDate> CampoFecha::fecha() const
+{
+    const QDate valor = editor_->date();
+    return valor == sinFecha ? std::nullopt : std::optional(valor);
+}
+
+void CampoFecha::setFecha(std::optional<QDate> fecha)
+{
+    editor_->setDate(fecha && fecha->isValid() ? *fecha : sinFecha);
+    vaciar_->setEnabled(this->fecha().has_value());
+}
+
+QString CampoFecha::texto() const
+{
+    const auto valor = fecha();
+    return valor ? valor->toString(Qt::ISODate) : QString();
+}
+
+} // namespace vellisca
