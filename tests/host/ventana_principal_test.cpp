@@ -2,6 +2,8 @@
 
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -28,7 +30,7 @@ TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
     EXPECT_EQ(ventana.minimumSize(), QSize(1024, 680));
     EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Vellisca Studio"));
     EXPECT_EQ(ventana.objectName(), QStringLiteral("main"));
-    QTRY_VERIFY(!ventana.windowIcon().isNull());
+    EXPECT_TRUE(esperarHasta([&] { return static_cast<bool>(!ventana.windowIcon().isNull()); }));
     ventana.resize(500, 300);
     EXPECT_EQ(ventana.size(), QSize(1024, 680));
 }

@@ -1,5 +1,7 @@
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include "almacen_temporal.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
@@ -236,7 +238,7 @@ TEST_F(ConfiguracionPrueba, PapeleraRestaurarYVaciar)
     auto* restaurar = qobject_cast<QPushButton*>(tabla->cellWidget(0, 3));
     ASSERT_NE(restaurar, nullptr);
     QTest::mouseClick(restaurar, Qt::LeftButton);
-    QTRY_COMPARE(tabla->rowCount(), 12);
+    EXPECT_TRUE(esperarHasta([&] { return (tabla->rowCount()) == (12); }));
     EXPECT_EQ(aviso->texto(), QStringLiteral("Elemento restaurado."));
     EXPECT_TRUE(almacen->obtener(QStringLiteral("proyectos"), QStringLiteral("p1")));
 

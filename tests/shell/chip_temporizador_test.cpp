@@ -1,5 +1,7 @@
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include "modules/calculadoras/anillo_estudio.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/pantallas.h"
@@ -109,7 +111,7 @@ TEST(TemporizadorEstudio, ConElRelojDelSistemaAvanzaSolo)
 {
     TemporizadorEstudio temporizador;
     temporizador.iniciar();
-    QTRY_VERIFY_WITH_TIMEOUT(temporizador.estado().restante < 1500, 3000);
+    EXPECT_TRUE(esperarHasta([&] { return static_cast<bool>(temporizador.estado().restante < 1500); }, 3000));
     EXPECT_GT(temporizador.estado().restante, 1490);
 }
 

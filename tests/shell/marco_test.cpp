@@ -1,5 +1,7 @@
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include "shell/ajustes.h"
 #include "shell/area_contenido.h"
 #include "shell/barra_lateral.h"
@@ -69,7 +71,7 @@ TEST_F(MarcoPrueba, PlegarCambiaElAjusteYElAncho)
     const bool antes = Ajustes::instancia().lateralPlegada();
     QTest::mouseClick(marco->lateral()->botonPlegar(), Qt::LeftButton);
     EXPECT_EQ(Ajustes::instancia().lateralPlegada(), !antes);
-    QTRY_COMPARE(marco->lateral()->width(), !antes ? BarraLateral::anchoPlegada : BarraLateral::anchoExpandida());
+    EXPECT_TRUE(esperarHasta([&] { return (marco->lateral()->width()) == (!antes ? BarraLateral::anchoPlegada : BarraLateral::anchoExpandida()); }));
     EXPECT_EQ(marco->lateral()->botonPlegar()->toolTip(),
               !antes ? QStringLiteral("Expandir menú") : QStringLiteral("Plegar menú"));
     EXPECT_EQ(marco->lateral()->entrada(QStringLiteral("ayuda"))->toolTip(), !antes ? QStringLiteral("Ayuda") : QString());
@@ -245,15 +247,15 @@ TEST(Favoritos, AnadirUnModuloDesdeLaPantallaLoSacaDeLaLista)
     ASSERT_TRUE(pantalla.botonAnadir()->isEnabled());
     QTest::mouseClick(pantalla.botonAnadir(), Qt::LeftButton);
     EXPECT_TRUE(almacen->obtener(QStringLiteral("favoritos"), QStringLiteral("ruta:calendario")));
-    QTRY_COMPARE(selector->findText(QStringLiteral("Calendario")), -1);
+    EXPECT_TRUE(esperarHasta([&] { return (selector->findText(QStringLiteral("Calendario"))) == (-1); }));
     // and it is listed, opening its route
     QPushButton* entrada = nullptr;
-    QTRY_VERIFY((entrada = [&]() -> QPushButton* {
+    EXPECT_TRUE(esperarHasta([&] { return static_cast<bool>((entrada = [&]() -> QPushButton* {
         for (QPushButton* boton : pantalla.findChildren<QPushButton*>())
             if (boton->accessibleName() == QStringLiteral("Calendario"))
                 return boton;
         return nullptr;
-    }()));
+    }())); }));
     QTest::mouseClick(entrada, Qt::LeftButton);
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/calendario"));
 }

@@ -9,6 +9,8 @@
 
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -110,7 +112,7 @@ TEST_F(DialogoPrueba, EnfocaElPrimerCampoYSeCierraConEscape)
     dialogo->abrir();
     EXPECT_EQ(dialogo->geometry(), ventana.rect());
     EXPECT_EQ(dialogo->caja()->width(), 520);
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
+    EXPECT_TRUE(esperarHasta([&] { return (QApplication::focusWidget()) == (campo); }));
     QTest::keyClick(campo, Qt::Key_Escape);
     EXPECT_EQ(cerrado.size(), 1);
 }

@@ -1,5 +1,7 @@
 #include "impresion_qt.h"
 
+#include "esperar.h"
+
 #include "almacen_temporal.h"
 #include "store/documento_enlazado.h"
 #include "store/favoritos.h"
@@ -56,7 +58,7 @@ TEST(DocumentoEnlazado, DiezTeclasSonUnaEscrituraTrasLaUltima)
         QTest::qWait(100);
     }
     EXPECT_EQ(escriturasDe(escrituras), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(escriturasDe(escrituras), 1, 1500);
+    EXPECT_TRUE(esperarHasta([&] { return (escriturasDe(escrituras)) == (1); }, 1500));
     QTest::qWait(700);
     EXPECT_EQ(escriturasDe(escrituras), 1);
     EXPECT_EQ(almacen->obtener(QStringLiteral("programas"), QStringLiteral("p1"))->datos["nombre"], "abcdefghij");
@@ -75,7 +77,7 @@ TEST(DocumentoEnlazado, UnCambioEstructuralEscribeAlInstanteConTodoLoAnterior)
     QSignalSpy escrituras(&*almacen, &Almacen::coleccionCambiada);
     enlace.cambiar(Json{{"nombre", "texto"}});
     enlace.cambiar(Json{{"nombre", "texto"}, {"zonas", Json::array({1})}}, true);
-    QTRY_COMPARE_WITH_TIMEOUT(escriturasDe(escrituras), 1, 300);
+    EXPECT_TRUE(esperarHasta([&] { return (escriturasDe(escrituras)) == (1); }, 300));
     QTest::qWait(700);
     EXPECT_EQ(escriturasDe(escrituras), 1); // the earlier text edit's timer was cancelled
     EXPECT_EQ(almacen->obtener(QStringLiteral("programas"), QStringLiteral("p2"))->datos["zonas"].size(), 1u);
