@@ -6,6 +6,7 @@
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
 #include "modules/planificador/pantalla_planificador.h"
+#include "shell/ajustes.h"
 #include "shell/pantalla_modulo.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
         {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
         {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
-        {QStringLiteral("escala"), [] { return new PantallaEscala; }},
+        {QStringLiteral("escala"), [] { return new PantallaEscala(Ajustes::instancia().escalaPreferida()); }},
     };
     return tabla;
 }

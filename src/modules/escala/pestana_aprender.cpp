@@ -29,7 +29,7 @@ FuenteAleatoria& PestanaAprender::fuente()
 
 std::shared_ptr<MarcadorEjercicios>& PestanaAprender::marcador()
 {
-    static std::shared_ptr<MarcadorEjercicios> marcador = std::make_shared<MarcadorEnMemoria>();
+    static std::shared_ptr<MarcadorEjercicios> marcador = std::make_shared<MarcadorEnAlmacen>();
     return marcador;
 }
 

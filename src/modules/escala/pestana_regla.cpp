@@ -1,6 +1,7 @@
 #include "modules/escala/pestana_regla.h"
 
-#include "files/escritura_atomica.h"
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
 #include "models/regla_grafica.h"
 #include "modules/escala/escala_actual.h"
 #include "modules/escala/piezas_escala.h"
@@ -14,7 +15,6 @@
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
 
-#include <QFileDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,25 +24,6 @@
 namespace vellisca {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-std::optional<QString> guardarConDialogo(QWidget* padre, const QString& nombreSugerido, const QByteArray& contenido)
-{
-    QString ruta = QFileDialog::getSaveFileName(padre, u"Guardar"_s, nombreSugerido, u"Imagen SVG (*.svg)"_s);
-    if (ruta.isEmpty())
-        return std::nullopt;
-    escribirArchivoAtomico(ruta, contenido);
-    return ruta;
-}
-
-} // namespace
-
-PestanaRegla::GuardarArchivo& PestanaRegla::guardarArchivo()
-{
-    static GuardarArchivo guardar = guardarConDialogo;
-    return guardar;
-}
 
 PestanaRegla::PestanaRegla(EscalaActual* escala, QWidget* padre) : QWidget(padre), escala_(escala)
 {
@@ -109,7 +90,7 @@ void PestanaRegla::exportar()
     try {
         const Scale& escala = escala_->escala();
         const ReglaGraficaSvg svg = graphicScaleSvg(escala, tramos_->valor().toInt(), largo_->valor().toDouble());
-        if (guardarArchivo()(this, nombreArchivoReglaGrafica(escala), svg.svg.toUtf8()))
+        if (plataforma().guardarArchivo(nombreArchivoReglaGrafica(escala), svg.svg, {{u"Imagen SVG"_s, {u"svg"_s}}}))
             avisar(u"Regla gráfica guardada."_s);
     } catch (const Error& error) {
         avisar(error.mensaje(), TipoMensaje::error);

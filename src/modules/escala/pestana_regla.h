@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <QWidget>
-
-#include <functional>
-#include <optional>
 
 class QLabel;
 
@@ -20,12 +15,6 @@ class PestanaRegla : public QWidget {
     Q_OBJECT
 
 public:
-    // Asks where to save and writes the file: the path written, nothing when the user cancels; throws Error when
-    // writing fails. Replaceable so tests need no native dialog.
-    using GuardarArchivo =
-        std::function<std::optional<QString>(QWidget* padre, const QString& nombreSugerido, const QByteArray& contenido)>;
-    static GuardarArchivo& guardarArchivo();
-
     explicit PestanaRegla(EscalaActual* escala, QWidget* padre = nullptr);
 
     void exportar();

@@ -1,5 +1,9 @@
 #include "impresion_qt.h"
 
+#include "almacen_temporal.h"
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
+#include "files/servicios_guionizados.h"
 #include "models/regla_grafica.h"
 #include "modules/escala/escala_actual.h"
 #include "modules/escala/pantalla_escala.h"
@@ -12,6 +16,8 @@
 #include "modules/escala/selector_escala.h"
 #include "modules/escala/tabla_escala.h"
 #include "shell/area_contenido.h"
+#include "modules/pantallas.h"
+#include "shell/ajustes.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_numero.h"
@@ -24,6 +30,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +153,27 @@ TEST_F(PantallaEscalaTest, LasPestanasSiguenLaRutaYLaEscalaSobrevive)
     EXPECT_EQ(pantalla(), primera);
     EXPECT_EQ(pantalla()->escala()->escala(), makeScale(75));
     EXPECT_TRUE(area->error().isEmpty());
+}
+
+TEST(PantallaEscala, LaEscalaInicialVieneDeLosAjustes)
+{
+    const std::pair<nlohmann::ordered_json, Scale> casos[] = {
+        {{{"escalaPreferida", 50}}, makeScale(50)},
+        {{{"escalaPreferida", 0}}, makeScale(100)},
+        {{{"escalaPreferida", nullptr}}, makeScale(100)},
+        {nlohmann::ordered_json::object(), makeScale(100)},
+    };
+    for (const auto& [registro, esperada] : casos) {
+        Ajustes::instancia().setAlmacenamiento([registro] { return std::optional(registro); },
+                                               [](const nlohmann::ordered_json&) {});
+        Ajustes::instancia().cargar();
+        std::unique_ptr<PantallaModulo> pantalla(crearPantalla(u"escala"_s));
+        auto* escala = qobject_cast<PantallaEscala*>(pantalla.get());
+        ASSERT_NE(escala, nullptr);
+        EXPECT_EQ(escala->escala()->escala(), esperada) << registro.dump();
+    }
+    Ajustes::instancia().setAlmacenamiento({}, {});
+    Ajustes::instancia().cargar();
 }
 
 TEST_F(PantallaEscalaTest, MedirNoSeFingeConstruido)
@@ -299,38 +327,37 @@ TEST(PestanaComparar, UnaMedidaEnCadaEscala)
 
 TEST(PestanaRegla, ExportaElSvgConSuNombre)
 {
+    AlmacenTemporal almacen;
+    auto guion = std::make_shared<prueba::ServiciosGuionizados>();
+    establecerPlataforma(guion, std::make_shared<Plataforma>(almacen.carpeta(), *guion));
     EscalaActual escala(makeScale(20));
     auto pestana = std::make_unique<PestanaRegla>(&escala);
     pestana->resize(1200, 900);
     pestana->show();
-    AvisoFlotante::instalarEn(pestana.get());
-    QString nombre;
-    QByteArray escrito;
-    PestanaRegla::GuardarArchivo anterior = PestanaRegla::guardarArchivo();
-    PestanaRegla::guardarArchivo() = [&](QWidget*, const QString& sugerido, const QByteArray& contenido) {
-        nombre = sugerido;
-        escrito = contenido;
-        return std::optional<QString>(u"/tmp/regla.svg"_s);
-    };
-    QTest::mouseClick(pestana->findChild<QPushButton*>(u"exportarSvg"_s), Qt::LeftButton);
-    EXPECT_EQ(nombre, u"regla-grafica-1-20.svg"_s);
-    EXPECT_EQ(QString::fromUtf8(escrito), graphicScaleSvg(makeScale(20), 5, 20).svg);
-    EXPECT_EQ(AvisoFlotante::actual()->texto(), u"Regla gráfica guardada."_s);
+    AvisoFlotante* aviso = AvisoFlotante::instalarEn(pestana.get());
+    auto* exportar = pestana->findChild<QPushButton*>(u"exportarSvg"_s);
+
+    const QString ruta = almacen.carpeta() + u"/regla.svg"_s;
+    guion->respuestasGuardar = {ruta, QString(), almacen.carpeta() + u"/no-existe/regla.svg"_s};
+    QTest::mouseClick(exportar, Qt::LeftButton);
+    EXPECT_EQ(guion->sugeridos, QStringList{u"regla-grafica-1-20.svg"_s});
+    ASSERT_EQ(guion->filtrosVistos.size(), 1u);
+    ASSERT_EQ(guion->filtrosVistos[0].size(), 1u);
+    EXPECT_EQ(guion->filtrosVistos[0][0].nombre, u"Imagen SVG"_s);
+    EXPECT_EQ(guion->filtrosVistos[0][0].extensiones, QStringList{u"svg"_s});
+    QFile archivo(ruta);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(archivo.readAll()), graphicScaleSvg(makeScale(20), 5, 20).svg);
+    EXPECT_EQ(aviso->texto(), u"Regla gráfica guardada."_s);
 
     // Cancelling says nothing; a failed write says why.
-    AvisoFlotante::actual()->mostrar(QString(), TipoMensaje::ok);
-    PestanaRegla::guardarArchivo() = [](QWidget*, const QString&, const QByteArray&) {
-        return std::optional<QString>();
-    };
-    QTest::mouseClick(pestana->findChild<QPushButton*>(u"exportarSvg"_s), Qt::LeftButton);
-    EXPECT_EQ(AvisoFlotante::actual()->texto(), QString());
-    PestanaRegla::guardarArchivo() = [](QWidget*, const QString&, const QByteArray&) -> std::optional<QString> {
-        throw Error(u"No se pudo escribir el archivo."_s);
-    };
-    QTest::mouseClick(pestana->findChild<QPushButton*>(u"exportarSvg"_s), Qt::LeftButton);
-    EXPECT_EQ(AvisoFlotante::actual()->texto(), u"No se pudo escribir el archivo."_s);
-    EXPECT_EQ(AvisoFlotante::actual()->tipo(), TipoMensaje::error);
-    PestanaRegla::guardarArchivo() = anterior;
+    aviso->mostrar(QString(), TipoMensaje::ok);
+    QTest::mouseClick(exportar, Qt::LeftButton);
+    EXPECT_EQ(aviso->texto(), QString());
+    QTest::mouseClick(exportar, Qt::LeftButton);
+    EXPECT_FALSE(aviso->texto().isEmpty());
+    EXPECT_EQ(aviso->tipo(), TipoMensaje::error);
+    establecerPlataforma(nullptr, nullptr);
 }
 
 TEST(PestanaLaminas, AjusteSugerenciaYTodosLosFormatos)
@@ -517,6 +544,26 @@ TEST_F(PestanaAprenderTest, ComprobarContarYSeguir)
     EXPECT_EQ(textoDe(&pestana, "aciertos"), u"Aciertos: 0 / 0"_s);
     EXPECT_EQ(marcador->guardado, (Marcador{0, 0}));
     EXPECT_FALSE(reiniciar->isVisibleTo(&pestana));
+}
+
+TEST(PestanaAprender, ElMarcadorSeGuardaEnElAlmacen)
+{
+    AlmacenTemporal almacen;
+    const FuenteAleatoria fuenteAnterior = PestanaAprender::fuente();
+    PestanaAprender::fuente() = [] { return 0.0; };
+    {
+        PestanaAprender pestana;
+        pestana.show();
+        escribir(&pestana, "respuesta", u"2"_s);
+        QTest::mouseClick(pestana.findChild<QPushButton*>(u"enviar"_s), Qt::LeftButton);
+    }
+    const auto registro = almacen->obtener(u"progreso"_s, u"escala"_s);
+    ASSERT_TRUE(registro);
+    EXPECT_EQ(registro->datos.dump(), R"({"aciertos":0,"intentos":1})");
+    // Opening the tab again starts from the stored score.
+    PestanaAprender otra;
+    EXPECT_EQ(textoDe(&otra, "aciertos"), u"Aciertos: 0 / 1"_s);
+    PestanaAprender::fuente() = fuenteAnterior;
 }
 
 TEST_F(PestanaAprenderTest, UnAlmacenQueFallaNoDetieneElEjercicio)
