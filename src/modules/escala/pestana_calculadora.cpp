@@ -74,8 +74,8 @@ QWidget* PestanaCalculadora::crearCalculadora()
     centro->addWidget(invertir);
     centro->addStretch(1);
     fila->addLayout(centro);
-    fila->addLayout(salida, 1);
-    fila->addStretch(1);
+    fila->addLayout(salida);
+    fila->addStretch(2);
     tarjeta->contenido()->addLayout(fila);
 
     auto* contenedor = new QWidget;
