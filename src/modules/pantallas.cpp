@@ -2,9 +2,11 @@
 
 #include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/configuracion/pantalla_configuracion.h"
+#include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
 #include "modules/planificador/pantalla_planificador.h"
+#include "shell/ajustes.h"
 #include "shell/pantalla_modulo.h"
 
 #include <functional>
@@ -25,6 +27,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
         {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
         {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
+        {QStringLiteral("escala"), [] { return new PantallaEscala(Ajustes::instancia().escalaPreferida()); }},
     };
     return tabla;
 }

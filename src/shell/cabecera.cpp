@@ -19,7 +19,6 @@ Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* p
     descripcion_->setProperty("clase", "descripcion");
     descripcion_->setWordWrap(true);
     descripcion_->setMaximumWidth(Apariencia::instancia().rem(760.0 / 15.0));
-    descripcion_->setVisible(!descripcion.isEmpty());
 
     auto* textos = new QVBoxLayout;
     textos->setContentsMargins(0, 0, 0, 0);
@@ -37,6 +36,8 @@ Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* p
     fila->addStretch(0);
     fila->addLayout(acciones_);
     fila->setAlignment(acciones_, Qt::AlignRight | Qt::AlignVCenter);
+    // Only now that it has a parent: a parentless label would show as a window of its own for a moment.
+    descripcion_->setVisible(!descripcion.isEmpty());
 }
 
 void Cabecera::agregarAccion(QWidget* accion)

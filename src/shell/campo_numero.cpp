@@ -31,8 +31,10 @@ CampoNumero::CampoNumero(const QString& etiqueta, std::optional<double> valor, c
 
     auto* rotulo = new QLabel(etiqueta);
     rotulo->setProperty("clase", "etiqueta-campo");
-    rotulo->setVisible(!etiqueta.isEmpty());
     columna->addWidget(rotulo);
+    // Only once it has a parent: showing a parentless label opens it as a window of its own for a moment, which
+    // takes the activation (and the keyboard focus) away from the program's window.
+    rotulo->setVisible(!etiqueta.isEmpty());
 
     editor_ = new QLineEdit(valor ? numeroComoTexto(*valor) : QString());
     editor_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -171,6 +171,18 @@ QPushButton[clase="chip-temporizador"] {
     padding: 4px 12px; font-weight: 700;
 }
 QPushButton[clase="chip-temporizador"]:hover { background: {amarillo}; color: #111111; }
+QPushButton[clase="chip"] { border-radius: {0.9rem}; padding: {0.28rem} {0.75rem}; }
+QPushButton[clase="chip"][activa="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
+QPushButton[primario="true"]:disabled { background: {fondo}; color: {texto-3}; border-color: {borde}; }
+QPushButton[clase="pequeno"] { padding: {0.2rem} {0.6rem}; font-size: {0.86rem}; }
+QLabel[clase="insignia"], QFrame[clase="tarjeta"] QLabel[clase="insignia"] {
+    background: {amarillo-suave}; color: {amarillo-texto}; border-radius: 9px; padding: 3px 10px; font-weight: 700;
+}
+QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="ok"] { background: {ok-suave}; color: {ok}; }
+QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="error"] { background: {error-suave}; color: {error}; }
+QLabel[clase="resultado-grande"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.9rem}; color: {texto}; }
+QLabel[clase="leyenda"] { color: {texto-2}; font-weight: 600; }
+QLabel[clase="subtitulo"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.2rem}; color: {texto}; }
 )";
 
 

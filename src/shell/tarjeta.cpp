@@ -29,8 +29,9 @@ Tarjeta::Tarjeta(const QString& titulo, const QString& icono, QWidget* padre) : 
     acciones_ = new QHBoxLayout;
     acciones_->setSpacing(8);
     fila->addLayout(acciones_);
-    filaTitulo_->setVisible(!titulo.isEmpty());
     columna->addWidget(filaTitulo_);
+    // Hidden or shown only once it has a parent: a parentless widget would show as a window of its own.
+    filaTitulo_->setVisible(!titulo.isEmpty());
 
     contenido_ = new QVBoxLayout;
     contenido_->setSpacing(Apariencia::instancia().rem(0.7));

@@ -1,5 +1,9 @@
 #include "modules/escala/marcador_ejercicios.h"
 
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
+#include "store/colecciones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,6 +31,25 @@ int cuenta(const nlohmann::ordered_json& valor, const char* clave)
 }
 
 } // namespace
+
+namespace {
+
+const QString idMarcador = QStringLiteral("escala");
+
+} // namespace
+
+std::optional<Marcador> MarcadorEnAlmacen::leer()
+{
+    const auto registro = almacen().obtener(colecciones::progreso, idMarcador);
+    if (!registro)
+        return std::nullopt;
+    return leerMarcador(registro->datos);
+}
+
+void MarcadorEnAlmacen::guardar(const Marcador& marcador)
+{
+    almacen().guardar(colecciones::progreso, idMarcador, marcadorAJson(marcador));
+}
 
 Marcador leerMarcador(const nlohmann::ordered_json& valor)
 {

@@ -23,14 +23,12 @@ public:
     virtual void guardar(const Marcador& marcador) = 0;
 };
 
-// Kept only while the program runs.
-class MarcadorEnMemoria : public MarcadorEjercicios {
+// The score in the document store: collection `progreso`, id `escala`. Each call reaches the store of the
+// moment, so a missing store reads as no score and fails to write.
+class MarcadorEnAlmacen : public MarcadorEjercicios {
 public:
-    std::optional<Marcador> leer() override { return guardado_; }
-    void guardar(const Marcador& marcador) override { guardado_ = marcador; }
-
-private:
-    std::optional<Marcador> guardado_;
+    std::optional<Marcador> leer() override;
+    void guardar(const Marcador& marcador) override;
 };
 
 // The stored record: {"aciertos": n, "intentos": n}.
