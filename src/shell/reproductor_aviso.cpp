@@ -1,51 +1,30 @@
 #include "shell/reproductor_aviso.h"
 
-#include "shell/senal_aviso.h"
-
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QTimer>
-
-#include <algorithm>
-#include <cstring>
+#include <QDir>
+#include <QLibrary>
 
 namespace vellisca {
 
 namespace {
 
-// Writes one sample in the device's own format; float, 16 and 32-bit integers and unsigned 8-bit cover what the
-// audio backends offer.
-void escribirMuestra(char*& destino, float valor, QAudioFormat::SampleFormat forma)
+using Reproducir = bool (*)();
+
+// Beside the executable once installed; the tests run one folder further down in the build tree.
+Reproducir cargarModulo()
 {
-    valor = std::clamp(valor, -1.0f, 1.0f);
-    switch (forma) {
-    case QAudioFormat::UInt8: {
-        const auto v = static_cast<quint8>(128 + valor * 127);
-        std::memcpy(destino, &v, sizeof v);
-        destino += sizeof v;
-        break;
-    }
-    case QAudioFormat::Int16: {
-        const auto v = static_cast<qint16>(valor * 32767);
-        std::memcpy(destino, &v, sizeof v);
-        destino += sizeof v;
-        break;
-    }
-    case QAudioFormat::Int32: {
-        const auto v = static_cast<qint32>(double(valor) * 2147483647.0);
-        std::memcpy(destino, &v, sizeof v);
-        destino += sizeof v;
-        break;
-    }
-    default:
-        std::memcpy(destino, &valor, sizeof valor);
-        destino += sizeof valor;
-        break;
-    }
+    static Reproducir funcion = []() -> Reproducir {
+        const QString carpeta = QCoreApplication::applicationDirPath();
+        for (const QString& ruta : {QDir(carpeta).filePath(QStringLiteral("vellisca-sonido")),
+                                    QDir(carpeta).filePath(QStringLiteral("../vellisca-sonido"))}) {
+            auto* modulo = new QLibrary(ruta);
+            if (modulo->load())
+                return reinterpret_cast<Reproducir>(modulo->resolve("vellisca_reproducir_aviso"));
+            delete modulo;
+        }
+        return nullptr;
+    }();
+    return funcion;
 }
 
 } // namespace
@@ -54,42 +33,8 @@ bool ReproductorAviso::reproducir()
 {
     if (!QCoreApplication::instance())
         return false;
-    const QAudioDevice salida = QMediaDevices::defaultAudioOutput();
-    if (salida.isNull())
-        return false;
-
-    QAudioFormat formato = salida.preferredFormat();
-    if (formato.sampleRate() <= 0 || formato.channelCount() <= 0 ||
-        formato.sampleFormat() == QAudioFormat::Unknown) {
-        formato.setSampleRate(44100);
-        formato.setChannelCount(1);
-        formato.setSampleFormat(QAudioFormat::Int16);
-    }
-    if (!salida.isFormatSupported(formato))
-        return false;
-
-    const std::vector<float> muestras = SenalAviso::muestras(formato.sampleRate());
-    const int canales = formato.channelCount();
-    QByteArray datos(qsizetype(muestras.size()) * canales * formato.bytesPerSample(), Qt::Uninitialized);
-    char* destino = datos.data();
-    for (const float muestra : muestras)
-        for (int canal = 0; canal < canales; ++canal)
-            escribirMuestra(destino, muestra, formato.sampleFormat());
-
-    auto* sumidero = new QAudioSink(salida, formato, QCoreApplication::instance());
-    auto* fuente = new QBuffer(sumidero);
-    fuente->setData(datos);
-    fuente->open(QIODevice::ReadOnly);
-    sumidero->start(fuente);
-    if (sumidero->error() != QAudio::NoError) {
-        delete sumidero;
-        return false;
-    }
-    QTimer::singleShot(SenalAviso::msHastaLiberar, sumidero, [sumidero] {
-        sumidero->stop();
-        sumidero->deleteLater();
-    });
-    return true;
+    const Reproducir funcion = cargarModulo();
+    return funcion && funcion();
 }
 
 } // namespace vellisca
