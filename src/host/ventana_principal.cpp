@@ -31,6 +31,9 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, QWidget* padre)
     marco_->setAutoFillBackground(true);
     setCentralWidget(marco_);
     marco_->installEventFilter(this);
+    marco_->area()->esperarPrimerCuadro();
+    connect(this, &VentanaPrincipal::primerCuadroPintado, marco_->area(), &AreaContenido::mostrarPendiente,
+            Qt::QueuedConnection);
     AvisoFlotante::instalarEn(this);
     Apariencia::instancia().ajustarAnchoVentana(width());
 }

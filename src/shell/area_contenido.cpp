@@ -113,10 +113,27 @@ void AreaContenido::colocar(QWidget* widget, bool completo)
     pila_->setCurrentWidget(desplazable_);
 }
 
+void AreaContenido::mostrarPendiente()
+{
+    diferir_ = false;
+    if (pendiente_) {
+        pendiente_ = false;
+        crearPantalla(ruta_);
+    }
+}
+
 void AreaContenido::crearPantalla(const Ruta& ruta)
 {
     error_.clear();
     pantalla_ = nullptr;
+    if (diferir_) {
+        pendiente_ = true;
+        auto* cargando = new QLabel(QStringLiteral("Cargando…"));
+        cargando->setProperty("clase", "tenue");
+        cargando->setAlignment(Qt::AlignCenter);
+        colocar(cargando, false);
+        return;
+    }
     const Modulo* modulo = buscarModulo(ruta.modulo);
     PantallaModulo* nueva = nullptr;
     try {

@@ -33,6 +33,10 @@ public:
     // Asks the current screen whether it may be left.
     bool puedeSalir() const;
 
+    // At start the window draws its frame first, with "Cargando…" here, and builds the screen right after.
+    void esperarPrimerCuadro() { diferir_ = true; }
+    void mostrarPendiente();
+
 signals:
     void moduloCambiado(const QString& modulo);
 
@@ -51,6 +55,8 @@ private:
     QString modulo_;
     Ruta ruta_;
     QString error_;
+    bool diferir_ = false;
+    bool pendiente_ = false;
 };
 
 } // namespace vellisca
