@@ -1,6 +1,7 @@
 #include "models/tarea.h"
 
 #include "shell/busqueda.h"
+#include "shell/campos_json.h"
 #include "shell/numeros.h"
 
 #include <QCollator>
@@ -60,26 +61,20 @@ QString etiquetaPrioridad(const QString& prioridad)
 
 namespace {
 
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
 } // namespace
 
 Json normalizarTarea(const Json& datos)
 {
     Json tareaNormal = Json::object();
-    tareaNormal["titulo"] = texto(datos, "titulo").toStdString();
-    const QString estado = texto(datos, "estado");
+    tareaNormal["titulo"] = textoCampo(datos, "titulo").toStdString();
+    const QString estado = textoCampo(datos, "estado");
     tareaNormal["estado"] = (tarea::etiquetaEstado(estado).isEmpty() ? tarea::pendiente : estado).toStdString();
     for (const char* clave : {"limite", "prioridad", "proyectoId", "notas", "hecha"}) {
-        const QString valor = texto(datos, clave);
+        const QString valor = textoCampo(datos, clave);
         if (!valor.isEmpty())
             tareaNormal[clave] = valor.toStdString();
     }
-    if (tareaNormal.contains("prioridad") && tarea::etiquetaPrioridad(texto(tareaNormal, "prioridad")).isEmpty())
+    if (tareaNormal.contains("prioridad") && tarea::etiquetaPrioridad(textoCampo(tareaNormal, "prioridad")).isEmpty())
         tareaNormal.erase("prioridad");
     // Fields of later versions travel along untouched.
     if (datos.is_object())
@@ -102,13 +97,13 @@ Json cambiarEstadoTarea(const Json& tareaActual, const QString& estado, const QS
 
 QString limiteTarea(const Json& tareaActual)
 {
-    return texto(tareaActual, "limite").left(10);
+    return textoCampo(tareaActual, "limite").left(10);
 }
 
 bool tareaVencida(const Json& tareaActual, const QDate& hoy)
 {
     const QString limite = limiteTarea(tareaActual);
-    return !limite.isEmpty() && limite < hoy.toString(Qt::ISODate) && texto(tareaActual, "estado") != tarea::hecha;
+    return !limite.isEmpty() && limite < hoy.toString(Qt::ISODate) && textoCampo(tareaActual, "estado") != tarea::hecha;
 }
 
 std::vector<RegistroAlmacenado> filtrarTareas(const std::vector<RegistroAlmacenado>& tareas,
@@ -121,13 +116,13 @@ std::vector<RegistroAlmacenado> filtrarTareas(const std::vector<RegistroAlmacena
     for (const RegistroAlmacenado& registro : tareas) {
         const Json& t = registro.datos;
         if (!buscado.isEmpty() &&
-            !normalizarBusqueda(texto(t, "titulo") + QLatin1Char(' ') + texto(t, "notas")).contains(buscado))
+            !normalizarBusqueda(textoCampo(t, "titulo") + QLatin1Char(' ') + textoCampo(t, "notas")).contains(buscado))
             continue;
-        const QString proyecto = texto(t, "proyectoId");
+        const QString proyecto = textoCampo(t, "proyectoId");
         if (filtro.proyectoId == QLatin1String("-") ? !proyecto.isEmpty()
                                                      : !filtro.proyectoId.isEmpty() && proyecto != filtro.proyectoId)
             continue;
-        if (!filtro.prioridad.isEmpty() && texto(t, "prioridad") != filtro.prioridad)
+        if (!filtro.prioridad.isEmpty() && textoCampo(t, "prioridad") != filtro.prioridad)
             continue;
         const QString d = limiteTarea(t);
         const QString& v = filtro.vencimiento;
@@ -170,10 +165,10 @@ std::vector<RegistroAlmacenado> ordenarTareas(std::vector<RegistroAlmacenado> ta
         const QString fa = fecha(a.datos), fb = fecha(b.datos);
         if (fa != fb)
             return fa < fb;
-        const int pa = rangoPrioridad(texto(a.datos, "prioridad")), pb = rangoPrioridad(texto(b.datos, "prioridad"));
+        const int pa = rangoPrioridad(textoCampo(a.datos, "prioridad")), pb = rangoPrioridad(textoCampo(b.datos, "prioridad"));
         if (pa != pb)
             return pa < pb;
-        return colacion.compare(texto(a.datos, "titulo"), texto(b.datos, "titulo")) < 0;
+        return colacion.compare(textoCampo(a.datos, "titulo"), textoCampo(b.datos, "titulo")) < 0;
     });
     return tareas;
 }
@@ -183,13 +178,13 @@ std::vector<AvanceProyecto> avancePorProyecto(const std::vector<RegistroAlmacena
     std::vector<AvanceProyecto> grupos;
     std::map<QString, size_t> posicion;
     for (const RegistroAlmacenado& registro : tareas) {
-        const QString proyecto = texto(registro.datos, "proyectoId");
+        const QString proyecto = textoCampo(registro.datos, "proyectoId");
         auto [it, nuevo] = posicion.try_emplace(proyecto, grupos.size());
         if (nuevo)
             grupos.push_back({proyecto});
         AvanceProyecto& grupo = grupos[it->second];
         ++grupo.total;
-        if (texto(registro.datos, "estado") == tarea::hecha)
+        if (textoCampo(registro.datos, "estado") == tarea::hecha)
             ++grupo.hechas;
         else if (tareaVencida(registro.datos, hoy))
             ++grupo.vencidas;

@@ -1,5 +1,6 @@
 #include "shell/indice_busqueda.h"
 
+#include "shell/campos_json.h"
 #include "store/almacen.h"
 
 #include <QRegularExpression>
@@ -9,12 +10,6 @@ namespace vellisca {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.find(clave);
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 // Strings of a list field; with a key, that field of each object in the list.
 QStringList textosDeLista(const Json& datos, const char* clave, const char* campo = nullptr)
@@ -26,7 +21,7 @@ QStringList textosDeLista(const Json& datos, const char* clave, const char* camp
     for (const Json& elemento : *it) {
         if (campo) {
             if (elemento.is_object())
-                textos.append(texto(elemento, campo));
+                textos.append(textoCampo(elemento, campo));
         } else if (elemento.is_string()) {
             textos.append(QString::fromStdString(elemento.get<std::string>()));
         }
@@ -52,48 +47,48 @@ QString oPorDefecto(const QString& valor, const QString& porDefecto)
 std::pair<QStringList, ResultadoBusqueda> describir(const QString& coleccion, const QString& id, const Json& d)
 {
     if (coleccion == QLatin1String("proyectos")) {
-        const QString nombre = oPorDefecto(texto(d, "nombre"), id);
-        const QString categoria = texto(d, "categoria");
-        return {QStringList{nombre, texto(d, "descripcion"), categoria} + textosDeLista(d, "notas", "texto"),
+        const QString nombre = oPorDefecto(textoCampo(d, "nombre"), id);
+        const QString categoria = textoCampo(d, "categoria");
+        return {QStringList{nombre, textoCampo(d, "descripcion"), categoria} + textosDeLista(d, "notas", "texto"),
                 {nombre, categoria.isEmpty() ? QStringLiteral("Proyecto") : QStringLiteral("Proyecto · ") + categoria,
                  QStringLiteral("proyecto"), {QStringLiteral("proyectos"), QStringLiteral("p"), id}}};
     }
     if (coleccion == QLatin1String("tareas")) {
-        const QString titulo = oPorDefecto(oPorDefecto(texto(d, "nombre"), texto(d, "titulo")), id);
-        return {{titulo, texto(d, "descripcion")},
+        const QString titulo = oPorDefecto(oPorDefecto(textoCampo(d, "nombre"), textoCampo(d, "titulo")), id);
+        return {{titulo, textoCampo(d, "descripcion")},
                 {titulo, QStringLiteral("tarea"), QStringLiteral("tarea"), {QStringLiteral("planificador"), id, {}}}};
     }
     if (coleccion == QLatin1String("eventos")) {
-        const QString fecha = texto(d, "inicio").left(10);
-        return {{texto(d, "titulo"), texto(d, "curso"), texto(d, "notas")},
-                {oPorDefecto(texto(d, "titulo"), QStringLiteral("Evento")),
+        const QString fecha = textoCampo(d, "inicio").left(10);
+        return {{textoCampo(d, "titulo"), textoCampo(d, "curso"), textoCampo(d, "notas")},
+                {oPorDefecto(textoCampo(d, "titulo"), QStringLiteral("Evento")),
                  fecha.isEmpty() ? QStringLiteral("Calendario") : QStringLiteral("Calendario · ") + fecha,
                  QStringLiteral("evento"),
                  fecha.isEmpty() ? Ruta{QStringLiteral("calendario"), {}, {}}
                                  : Ruta{QStringLiteral("calendario"), QStringLiteral("dia"), fecha}}};
     }
     if (coleccion == QLatin1String("biblioteca"))
-        return {QStringList{texto(d, "nombre"), texto(d, "categoria"), texto(d, "descripcion")} +
+        return {QStringList{textoCampo(d, "nombre"), textoCampo(d, "categoria"), textoCampo(d, "descripcion")} +
                     textosDeLista(d, "etiquetas"),
-                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Recurso")),
-                 QStringLiteral("Biblioteca · ") + texto(d, "categoria"), QStringLiteral("recurso"),
+                {oPorDefecto(textoCampo(d, "nombre"), QStringLiteral("Recurso")),
+                 QStringLiteral("Biblioteca · ") + textoCampo(d, "categoria"), QStringLiteral("recurso"),
                  {QStringLiteral("biblioteca"), QStringLiteral("r"), id}}};
     if (coleccion == QLatin1String("programas"))
-        return {{texto(d, "nombre")},
-                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Programa")), QStringLiteral("Programa"),
+        return {{textoCampo(d, "nombre")},
+                {oPorDefecto(textoCampo(d, "nombre"), QStringLiteral("Programa")), QStringLiteral("Programa"),
                  QStringLiteral("documento"), {QStringLiteral("programa"), QStringLiteral("p"), id}}};
     if (coleccion == QLatin1String("diagramas"))
-        return {{texto(d, "nombre")},
-                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Diagrama")), QStringLiteral("Diagrama"),
+        return {{textoCampo(d, "nombre")},
+                {oPorDefecto(textoCampo(d, "nombre"), QStringLiteral("Diagrama")), QStringLiteral("Diagrama"),
                  QStringLiteral("documento"), {QStringLiteral("organigramas"), QStringLiteral("d"), id}}};
     if (coleccion == QLatin1String("matrices"))
-        return {{texto(d, "nombre")},
-                {oPorDefecto(texto(d, "nombre"), QStringLiteral("Matriz ponderada")),
+        return {{textoCampo(d, "nombre")},
+                {oPorDefecto(textoCampo(d, "nombre"), QStringLiteral("Matriz ponderada")),
                  QStringLiteral("Matriz ponderada"), QStringLiteral("documento"),
                  {QStringLiteral("ponderados"), QStringLiteral("m"), id}}};
     // normas
-    return {QStringList{texto(d, "codigo"), texto(d, "titulo")} + textosDeLista(d, "categorias"),
-            {texto(d, "codigo") + QLatin1Char(' ') + texto(d, "titulo"), QStringLiteral("Normativa"),
+    return {QStringList{textoCampo(d, "codigo"), textoCampo(d, "titulo")} + textosDeLista(d, "categorias"),
+            {textoCampo(d, "codigo") + QLatin1Char(' ') + textoCampo(d, "titulo"), QStringLiteral("Normativa"),
              QStringLiteral("norma"), {QStringLiteral("normativa"), QStringLiteral("norma"), id}}};
 }
 

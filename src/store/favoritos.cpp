@@ -1,5 +1,6 @@
 #include "store/favoritos.h"
 
+#include "shell/campos_json.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
@@ -10,12 +11,6 @@
 namespace vellisca {
 
 namespace {
-
-QString texto(const nlohmann::ordered_json& datos, const char* clave)
-{
-    const auto it = datos.find(clave);
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 } // namespace
 
@@ -78,11 +73,11 @@ std::vector<FavoritoRuta> Favoritos::listar() const
     for (const RegistroAlmacenado& registro : almacen().listar(colecciones::favoritos)) {
         if (!registro.datos.is_object())
             continue;
-        const Ruta ruta{texto(registro.datos, "modulo"), texto(registro.datos, "sub"), texto(registro.datos, "id")};
+        const Ruta ruta{textoCampo(registro.datos, "modulo"), textoCampo(registro.datos, "sub"), textoCampo(registro.datos, "id")};
         if (ruta.modulo.isEmpty())
             continue;
-        lista.push_back({registro.id, ruta, texto(registro.datos, "titulo"), texto(registro.datos, "detalle"),
-                         texto(registro.datos, "agregado")});
+        lista.push_back({registro.id, ruta, textoCampo(registro.datos, "titulo"), textoCampo(registro.datos, "detalle"),
+                         textoCampo(registro.datos, "agregado")});
     }
     return lista;
 }

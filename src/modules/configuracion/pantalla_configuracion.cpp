@@ -8,6 +8,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
+#include "shell/campos_json.h"
 #include "shell/fechas.h"
 #include "shell/iconos.h"
 #include "shell/preguntar.h"
@@ -36,12 +37,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::vector<FiltroArchivo> filtroRespaldo{{QStringLiteral("Respaldo Vellisca"), {QStringLiteral("json")}}};
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 QString mensajeDe(const std::exception& error)
 {
@@ -314,12 +309,12 @@ QString PantallaConfiguracion::etiquetaColeccion(const QString& coleccion)
 QString PantallaConfiguracion::nombreElementoPapelera(const Json& entrada)
 {
     const Json documento = entrada.is_object() && entrada.contains("datos") ? entrada["datos"] : Json();
-    const QString codigo = texto(documento, "codigo");
-    QString nombre = texto(documento, "nombre");
+    const QString codigo = textoCampo(documento, "codigo");
+    QString nombre = textoCampo(documento, "nombre");
     if (nombre.isEmpty())
-        nombre = texto(documento, "titulo");
+        nombre = textoCampo(documento, "titulo");
     if (nombre.isEmpty())
-        nombre = texto(entrada, "id");
+        nombre = textoCampo(entrada, "id");
     return codigo.isEmpty() ? nombre : codigo + QLatin1Char(' ') + nombre;
 }
 
@@ -339,11 +334,11 @@ void PantallaConfiguracion::recargarPapelera()
     // Listed newest first: the most recently deleted at the top.
     for (int fila = 0; fila < static_cast<int>(registros.size()); ++fila) {
         const Json& entrada = registros[fila].datos;
-        const QString coleccion = texto(entrada, "coleccion");
-        const QString id = texto(entrada, "id");
+        const QString coleccion = textoCampo(entrada, "coleccion");
+        const QString id = textoCampo(entrada, "id");
         tablaPapelera_->setItem(fila, 0, new QTableWidgetItem(nombreElementoPapelera(entrada)));
         tablaPapelera_->setItem(fila, 1, new QTableWidgetItem(etiquetaColeccion(coleccion)));
-        tablaPapelera_->setItem(fila, 2, new QTableWidgetItem(formatearFechaHora(texto(entrada, "eliminado"))));
+        tablaPapelera_->setItem(fila, 2, new QTableWidgetItem(formatearFechaHora(textoCampo(entrada, "eliminado"))));
         auto* restaurarBoton = new QPushButton(QStringLiteral("Restaurar"));
         connect(restaurarBoton, &QPushButton::clicked, this, [this, coleccion, id] {
             QMetaObject::invokeMethod(this, [this, coleccion, id] { restaurar(coleccion, id); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
+#include "shell/campos_json.h"
 #include "shell/enrutador.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
@@ -29,18 +30,6 @@ namespace vellisca {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-bool marcado(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_boolean() && it->get<bool>();
-}
 
 // One entry: the title (and a second line) opens it, the cross removes it from favourites.
 QWidget* entrada(const QString& titulo, const QString& detalle, std::function<void()> abrir,
@@ -197,13 +186,13 @@ void PantallaFavoritos::recargar()
     try {
         rutas = Favoritos::instancia().listar();
         for (auto& r : almacen().listar(colecciones::proyectos))
-            if (marcado(r.datos, "favorito"))
+            if (marcaCampo(r.datos, "favorito"))
                 proyectos.push_back(std::move(r));
         for (auto& r : almacen().listar(colecciones::normas))
-            if (marcado(r.datos, "favorita"))
+            if (marcaCampo(r.datos, "favorita"))
                 normas.push_back(std::move(r));
         for (auto& r : almacen().listar(colecciones::biblioteca))
-            if (marcado(r.datos, "favorito"))
+            if (marcaCampo(r.datos, "favorito"))
                 recursos.push_back(std::move(r));
     } catch (const std::exception&) {
         // What could be read is shown.
@@ -243,7 +232,7 @@ void PantallaFavoritos::recargar()
     if (!proyectos.empty()) {
         auto* tarjeta = new Tarjeta(QStringLiteral("Proyectos"), QStringLiteral("folder-kanban"));
         for (const RegistroAlmacenado& proyecto : proyectos) {
-            const QString nombre = texto(proyecto.datos, "nombre").isEmpty() ? proyecto.id : texto(proyecto.datos, "nombre");
+            const QString nombre = textoCampo(proyecto.datos, "nombre").isEmpty() ? proyecto.id : textoCampo(proyecto.datos, "nombre");
             tarjeta->contenido()->addWidget(entrada(
                 nombre, {}, [id = proyecto.id] { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); },
                 quitarSeguro([proyecto] { desmarcar(colecciones::proyectos, proyecto, "favorito"); })));
@@ -253,13 +242,13 @@ void PantallaFavoritos::recargar()
     if (!normas.empty()) {
         colacion.setNumericMode(true);
         std::stable_sort(normas.begin(), normas.end(), [&](const RegistroAlmacenado& a, const RegistroAlmacenado& b) {
-            return colacion.compare(texto(a.datos, "codigo"), texto(b.datos, "codigo")) < 0;
+            return colacion.compare(textoCampo(a.datos, "codigo"), textoCampo(b.datos, "codigo")) < 0;
         });
         colacion.setNumericMode(false);
         auto* tarjeta = new Tarjeta(QStringLiteral("Normas"), QStringLiteral("book-open"));
         for (const RegistroAlmacenado& norma : normas)
             tarjeta->contenido()->addWidget(entrada(
-                texto(norma.datos, "codigo"), texto(norma.datos, "titulo"),
+                textoCampo(norma.datos, "codigo"), textoCampo(norma.datos, "titulo"),
                 [id = norma.id] { irA(QStringLiteral("normativa"), QStringLiteral("norma"), id); },
                 quitarSeguro([norma] { desmarcar(colecciones::normas, norma, "favorita"); })));
         listas_->addWidget(tarjeta);
@@ -268,7 +257,7 @@ void PantallaFavoritos::recargar()
         auto* tarjeta = new Tarjeta(QStringLiteral("Recursos de la biblioteca"), QStringLiteral("library"));
         for (const RegistroAlmacenado& recurso : recursos)
             tarjeta->contenido()->addWidget(entrada(
-                texto(recurso.datos, "nombre"), texto(recurso.datos, "categoria"),
+                textoCampo(recurso.datos, "nombre"), textoCampo(recurso.datos, "categoria"),
                 [id = recurso.id] { irA(QStringLiteral("biblioteca"), QStringLiteral("r"), id); },
                 quitarSeguro([recurso] { desmarcar(colecciones::biblioteca, recurso, "favorito"); })));
         listas_->addWidget(tarjeta);

@@ -4,6 +4,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
 #include "shell/campo_seleccion.h"
+#include "shell/campos_json.h"
 #include "shell/dialogo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/selector_proyecto.h"
@@ -27,12 +28,6 @@ namespace vellisca {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 std::vector<OpcionSeleccion> opciones(const std::vector<tarea::Opcion>& lista, bool conNinguna)
 {
@@ -72,7 +67,7 @@ Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialog
 
     auto* contenido = dialogo->contenido();
     contenido->addWidget(rotulo(QStringLiteral("Tarea")));
-    auto* titulo = new QLineEdit(texto(*tareaEditada, "titulo"));
+    auto* titulo = new QLineEdit(textoCampo(*tareaEditada, "titulo"));
     titulo->setObjectName(QStringLiteral("titulo-tarea"));
     titulo->setMaxLength(160);
     titulo->setPlaceholderText(QStringLiteral("Ej.: Dibujar el corte A-A"));
@@ -86,26 +81,26 @@ Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialog
 
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
-    const QString estadoActual = texto(*tareaEditada, "estado").isEmpty() ? tarea::pendiente : texto(*tareaEditada, "estado");
+    const QString estadoActual = textoCampo(*tareaEditada, "estado").isEmpty() ? tarea::pendiente : textoCampo(*tareaEditada, "estado");
     auto* estado = new CampoSeleccion(estadoActual, opciones(tarea::estados(), false), QStringLiteral("Estado"));
     auto* fecha = new CampoFecha(QStringLiteral("Fecha límite"),
-                                 texto(*tareaEditada, "limite").isEmpty()
+                                 textoCampo(*tareaEditada, "limite").isEmpty()
                                      ? std::nullopt
-                                     : std::optional(QDate::fromString(texto(*tareaEditada, "limite").left(10), Qt::ISODate)));
-    auto* prioridad = new CampoSeleccion(texto(*tareaEditada, "prioridad"), opciones(tarea::prioridades(), true),
+                                     : std::optional(QDate::fromString(textoCampo(*tareaEditada, "limite").left(10), Qt::ISODate)));
+    auto* prioridad = new CampoSeleccion(textoCampo(*tareaEditada, "prioridad"), opciones(tarea::prioridades(), true),
                                          QStringLiteral("Prioridad"));
     fila->addWidget(estado);
     fila->addWidget(fecha);
     fila->addWidget(prioridad);
     contenido->addLayout(fila);
 
-    const QString proyecto = texto(*tareaEditada, "proyectoId");
+    const QString proyecto = textoCampo(*tareaEditada, "proyectoId");
     auto* selector = new SelectorProyecto(proyecto.isEmpty() ? std::nullopt : std::optional(proyecto),
                                           QStringLiteral("Proyecto (opcional)"));
     contenido->addWidget(selector);
 
     contenido->addWidget(rotulo(QStringLiteral("Notas")));
-    auto* notas = new QPlainTextEdit(texto(*tareaEditada, "notas"));
+    auto* notas = new QPlainTextEdit(textoCampo(*tareaEditada, "notas"));
     notas->setAccessibleName(QStringLiteral("Notas"));
     notas->setFixedHeight(notas->fontMetrics().lineSpacing() * 3 + 20);
     contenido->addWidget(notas);

@@ -6,6 +6,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
+#include "shell/campos_json.h"
 #include "shell/dialogo.h"
 #include "shell/enrutador.h"
 #include "shell/fechas.h"
@@ -39,12 +40,6 @@ namespace vellisca {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 int indiceEstado(const QString& estado)
 {
@@ -193,7 +188,7 @@ void PantallaPlanificador::recargar()
         }
         proyectos_.clear();
         for (const RegistroAlmacenado& proyecto : almacen().listar(colecciones::proyectos))
-            proyectos_.push_back({proyecto.id, texto(proyecto.datos, "nombre")});
+            proyectos_.push_back({proyecto.id, textoCampo(proyecto.datos, "nombre")});
     } catch (const std::exception& error) {
         avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
     }
@@ -238,8 +233,8 @@ void PantallaPlanificador::mostrarTablero(const std::vector<RegistroAlmacenado>&
     for (ColumnaTareas* col : columnas_)
         col->vaciar();
     for (const RegistroAlmacenado& registro : tareas) {
-        const int indice = indiceEstado(texto(registro.datos, "estado"));
-        auto* tarjeta = new TarjetaTarea(registro, indice, nombreProyecto(texto(registro.datos, "proyectoId")), hoyLocal());
+        const int indice = indiceEstado(textoCampo(registro.datos, "estado"));
+        auto* tarjeta = new TarjetaTarea(registro, indice, nombreProyecto(textoCampo(registro.datos, "proyectoId")), hoyLocal());
         tarjeta->setObjectName(QStringLiteral("tarea-") + registro.id);
         connect(tarjeta, &TarjetaTarea::moverPedido, this, [this, indice](const QString& id, int desplazamiento) {
             const QString destino = tarea::estados()[indice + desplazamiento].valor;
@@ -261,9 +256,9 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
     for (int fila = 0; fila < static_cast<int>(tareas.size()); ++fila) {
         const RegistroAlmacenado& registro = tareas[fila];
         const Json& t = registro.datos;
-        const QString titulo = texto(t, "titulo");
+        const QString titulo = textoCampo(t, "titulo");
         auto* celdaTitulo = new QTableWidgetItem(titulo);
-        if (texto(t, "estado") == tarea::hecha) {
+        if (textoCampo(t, "estado") == tarea::hecha) {
             QFont tachada = celdaTitulo->font();
             tachada.setStrikeOut(true);
             celdaTitulo->setFont(tachada);
@@ -273,7 +268,7 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
         auto* estado = new QComboBox;
         for (const tarea::Opcion& opcion : tarea::estados())
             estado->addItem(opcion.etiqueta, opcion.valor);
-        estado->setCurrentIndex(indiceEstado(texto(t, "estado")));
+        estado->setCurrentIndex(indiceEstado(textoCampo(t, "estado")));
         estado->setAccessibleName(QStringLiteral("Estado de %1").arg(titulo));
         connect(estado, &QComboBox::activated, this, [this, estado, id = registro.id](int indice) {
             const QString valor = estado->itemData(indice).toString();
@@ -281,7 +276,7 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
         });
         tabla_->setCellWidget(fila, 1, estado);
 
-        const QString proyecto = texto(t, "proyectoId");
+        const QString proyecto = textoCampo(t, "proyectoId");
         const QString nombre = proyecto.isEmpty() ? QStringLiteral("—")
                                : nombreProyecto(proyecto).isEmpty() ? QStringLiteral("(proyecto eliminado)")
                                                                     : nombreProyecto(proyecto);
@@ -291,7 +286,7 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
         if (tareaVencida(t, hoy))
             celdaFecha->setForeground(QColor(0xc4, 0x31, 0x2a));
         tabla_->setItem(fila, 3, celdaFecha);
-        const QString prioridad = tarea::etiquetaPrioridad(texto(t, "prioridad"));
+        const QString prioridad = tarea::etiquetaPrioridad(textoCampo(t, "prioridad"));
         tabla_->setItem(fila, 4, new QTableWidgetItem(prioridad.isEmpty() ? QStringLiteral("—") : prioridad));
 
         auto* editar = new QToolButton;
@@ -395,7 +390,7 @@ TarjetaTarea* PantallaPlanificador::tarjeta(const QString& id) const
 void PantallaPlanificador::cambiarEstado(const QString& id, const QString& estado)
 {
     const RegistroAlmacenado* registro = buscar(id);
-    if (!registro || texto(registro->datos, "estado") == estado)
+    if (!registro || textoCampo(registro->datos, "estado") == estado)
         return;
     try {
         almacen().guardar(colecciones::tareas, id, cambiarEstadoTarea(registro->datos, estado, ahora()));
@@ -410,7 +405,7 @@ void PantallaPlanificador::eliminar(const QString& id)
     const RegistroAlmacenado* registro = buscar(id);
     if (!registro)
         return;
-    if (!preguntar(QStringLiteral("¿Eliminar la tarea «%1»? Irá a la papelera.").arg(texto(registro->datos, "titulo")), this))
+    if (!preguntar(QStringLiteral("¿Eliminar la tarea «%1»? Irá a la papelera.").arg(textoCampo(registro->datos, "titulo")), this))
         return;
     try {
         almacen().eliminar(colecciones::tareas, id);

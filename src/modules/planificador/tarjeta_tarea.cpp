@@ -1,6 +1,7 @@
 #include "modules/planificador/tarjeta_tarea.h"
 
 #include "models/tarea.h"
+#include "shell/campos_json.h"
 #include "shell/enrutador.h"
 #include "shell/fechas.h"
 #include "shell/iconos.h"
@@ -21,12 +22,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
 QToolButton* boton(const QString& nombreIcono, const QString& ayuda, const QString& nombreAccesible)
 {
     auto* b = new QToolButton;
@@ -44,19 +39,19 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     : QFrame(padre), id_(registro.id)
 {
     const Json& t = registro.datos;
-    const bool hecha = texto(t, "estado") == tarea::hecha;
+    const bool hecha = textoCampo(t, "estado") == tarea::hecha;
     const bool vencida = tareaVencida(t, hoy);
     setProperty("clase", "tarjeta-tarea");
     setProperty("vencida", vencida);
     setCursor(Qt::OpenHandCursor);
-    setAccessibleName(texto(t, "titulo"));
+    setAccessibleName(textoCampo(t, "titulo"));
 
     auto* columnaTarjeta = new QVBoxLayout(this);
     columnaTarjeta->setContentsMargins(12, 10, 10, 8);
     columnaTarjeta->setSpacing(6);
 
     auto* cabeza = new QHBoxLayout;
-    auto* titulo = new QLabel(texto(t, "titulo"));
+    auto* titulo = new QLabel(textoCampo(t, "titulo"));
     titulo->setWordWrap(true);
     titulo->setProperty("clase", "titulo-tarea");
     if (hecha) {
@@ -65,7 +60,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
         titulo->setFont(tachada);
     }
     cabeza->addWidget(titulo, 1);
-    const QString prioridad = texto(t, "prioridad");
+    const QString prioridad = textoCampo(t, "prioridad");
     if (!prioridad.isEmpty()) {
         auto* insignia = new QLabel(tarea::etiquetaPrioridad(prioridad));
         insignia->setProperty("clase", "insignia");
@@ -76,7 +71,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     }
     columnaTarjeta->addLayout(cabeza);
 
-    const QString notas = texto(t, "notas");
+    const QString notas = textoCampo(t, "notas");
     if (!notas.isEmpty()) {
         auto* etiquetaNotas = new QLabel;
         etiquetaNotas->setProperty("clase", "tenue");
@@ -87,7 +82,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
         columnaTarjeta->addWidget(etiquetaNotas);
     }
 
-    const QString proyecto = texto(t, "proyectoId");
+    const QString proyecto = textoCampo(t, "proyectoId");
     if (!proyecto.isEmpty()) {
         auto* enlace = new QPushButton(nombreProyecto.isEmpty() ? QStringLiteral("(proyecto eliminado)") : nombreProyecto);
         enlace->setProperty("clase", "enlace");

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace vellisca {
+
+// A text field of a stored document; empty when the document is not an object or the field is not a text.
+QString textoCampo(const nlohmann::ordered_json& datos, const char* clave);
+
+// A true/false field; false when absent or of another kind.
+bool marcaCampo(const nlohmann::ordered_json& datos, const char* clave);
+
+} // namespace vellisca
