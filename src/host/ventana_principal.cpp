@@ -27,11 +27,10 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, QWidget* padre)
     setMinimumSize(identidad::tamanoMinimo);
     resize(identidad::tamanoInicial);
 
-    marco_ = new Marco;
+    marco_ = new Marco({}, true);
     marco_->setAutoFillBackground(true);
     setCentralWidget(marco_);
     marco_->installEventFilter(this);
-    marco_->area()->esperarPrimerCuadro();
     connect(this, &VentanaPrincipal::primerCuadroPintado, marco_->area(), &AreaContenido::mostrarPendiente,
             Qt::QueuedConnection);
     AvisoFlotante::instalarEn(this);

@@ -27,7 +27,7 @@ Marco::~Marco()
     Enrutador::instancia().setGuardian({});
 }
 
-Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
+Marco::Marco(AreaContenido::Fabrica fabrica, bool esperarPrimerCuadro, QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("marco"));
     auto* fila = new QHBoxLayout(this);
@@ -43,6 +43,8 @@ Marco::Marco(AreaContenido::Fabrica fabrica, QWidget* padre) : QWidget(padre)
     barra_ = new BarraSuperior;
     columna->addWidget(barra_);
     area_ = new AreaContenido(std::move(fabrica));
+    if (esperarPrimerCuadro)
+        area_->esperarPrimerCuadro();
     columna->addWidget(area_, 1);
     fila->addLayout(columna, 1);
 

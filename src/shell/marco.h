@@ -16,7 +16,8 @@ class Marco : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Marco(AreaContenido::Fabrica fabrica = {}, QWidget* padre = nullptr);
+    // With `esperarPrimerCuadro` the first screen is built after the window's first frame (program start).
+    explicit Marco(AreaContenido::Fabrica fabrica = {}, bool esperarPrimerCuadro = false, QWidget* padre = nullptr);
     ~Marco() override;
 
     BarraLateral* lateral() const { return lateral_; }
