@@ -54,11 +54,16 @@ void BotonMarca::paintEvent(QPaintEvent*)
     const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
     const QString logo = oscuro ? QStringLiteral(":/branding/logo-negativo.svg")
                                 : QStringLiteral(":/branding/logo-principal-transparente.svg");
-    QSvgRenderer(logo).render(&painter, QRectF(0, (height() - alto) / 2.0, ancho, alto));
+    const double arriba = (height() - alto) / 2.0;
+    QSvgRenderer(logo).render(&painter, QRectF(0, arriba, ancho, alto));
+    // "Studio" follows the word of the logo on its baseline; the logo's word starts at 96 and sits on 63 of its
+    // 83 units of height, set 62 units high.
+    const double escala = alto / 83.0;
+    const double finPalabra = (96 + QFontMetricsF(Apariencia::fuenteTitulo(62, 800)).horizontalAdvance(
+                                        QStringLiteral("Vellisca"))) * escala;
     painter.setFont(Apariencia::fuenteTitulo(13, 600));
     painter.setPen(Apariencia::instancia().color(Rol::texto2));
-    painter.drawText(QRect(ancho + 6, 0, width() - ancho - 6, height() - 4), Qt::AlignLeft | Qt::AlignBottom,
-                     QStringLiteral("Studio"));
+    painter.drawText(QPointF(finPalabra + 5, arriba + 63 * escala), QStringLiteral("Studio"));
 }
 
 } // namespace vellisca
