@@ -1,11 +1,14 @@
 #include "files/almacen_archivos.h"
 
 #include "files/escritura_atomica.h"
+#include "files/resumen_sha256.h"
 #include "shell/error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace vellisca {
 
@@ -45,6 +48,74 @@ void AlmacenArchivos::guardarContenido(const QString& id, const QByteArray& byte
     if (QFileInfo::exists(ruta))
         return;
     escribirArchivoAtomico(ruta, bytes);
+}
+
+bool AlmacenArchivos::guardarContenidoDesde(const QString& id,
+                                            const std::function<void(QIODevice& destino)>& escritor) const
+{
+    if (!esIdentificadorValido(id))
+        throw Error(QStringLiteral("Identificador de archivo no válido."));
+    if (!QDir().mkpath(carpeta_))
+        throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
+    const QString ruta = rutaContenido(id);
+    if (QFileInfo::exists(ruta))
+        return false;
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+    escritor(archivo); // an exception leaves nothing behind: QSaveFile drops its temporary file
+    if (!archivo.commit())
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+    return true;
+}
+
+QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
+{
+    QFile origen(rutaOrigen);
+    if (!origen.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+    if (!QDir().mkpath(carpeta_))
+        throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
+    // The name depends on the content, known only at the end: the copy is hashed as it is written into a
+    // temporary file beside its final place, then renamed. The file is read once, so what is stored is
+    // exactly what was hashed even if the original changes meanwhile.
+    QTemporaryFile temporal(carpeta_ + QStringLiteral("/entrante-XXXXXX"));
+    if (!temporal.open())
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+    ResumenSha256 resumen;
+    constexpr qint64 bloque = 1 << 20;
+    QByteArray memoria(bloque, Qt::Uninitialized);
+    while (true) {
+        const qint64 leidos = origen.read(memoria.data(), bloque);
+        if (leidos < 0)
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+        if (leidos == 0)
+            break;
+        resumen.agregar(QByteArrayView(memoria.constData(), leidos));
+        if (temporal.write(memoria.constData(), leidos) != leidos)
+            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+    }
+    if (!temporal.flush())
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+    const QString id = QString::fromLatin1(resumen.resultado().toHex());
+    const QString destino = rutaContenido(id);
+    if (QFileInfo::exists(destino))
+        return id;
+    temporal.close();
+    if (!temporal.rename(destino)) {
+        // Someone stored the same content in the meantime: that is just as good.
+        if (QFileInfo::exists(destino))
+            return id;
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+    }
+    temporal.setAutoRemove(false);
+    return id;
+}
+
+void AlmacenArchivos::descartarContenido(const QString& id) const
+{
+    if (esIdentificadorValido(id))
+        QFile::remove(rutaContenido(id));
 }
 
 std::optional<QByteArray> AlmacenArchivos::leerContenido(const QString& id) const

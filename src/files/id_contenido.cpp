@@ -44,4 +44,16 @@ QString idContenidoDeArchivo(const QString& ruta)
     return idContenido(archivo);
 }
 
+bool esIdContenido(const QString& texto)
+{
+    if (texto.size() != 64)
+        return false;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace vellisca

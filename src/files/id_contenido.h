@@ -16,4 +16,8 @@ QString idContenido(const QByteArray& bytes);
 QString idContenido(QIODevice& origen);
 QString idContenidoDeArchivo(const QString& ruta);
 
+// Exactly 64 lower-case hexadecimal digits: what an identifier read from a document or a package must be before
+// it is used to reach a stored file.
+bool esIdContenido(const QString& texto);
+
 } // namespace vellisca

@@ -207,8 +207,42 @@ void Almacen::borrar(const QString& coleccion, const QString& id)
 
 void Almacen::avisarCambios(const std::vector<QString>& colecciones)
 {
+    {
+        // Another thread waits here until a running transaction is over, so it never tells of a change that
+        // may still be undone.
+        std::lock_guard bloqueo(mutex_);
+        if (profundidadTransaccion_ > 0) {
+            cambiosRetenidos_.insert(colecciones.begin(), colecciones.end());
+            return;
+        }
+    }
     for (const QString& coleccion : colecciones)
         emit coleccionCambiada(coleccion);
+}
+
+void Almacen::enTransaccion(const std::function<void()>& trabajo)
+{
+    std::set<QString> cambios;
+    {
+        std::lock_guard bloqueo(mutex_);
+        TransaccionSqlite transaccion(conexion());
+        const bool exterior = profundidadTransaccion_ == 0;
+        ++profundidadTransaccion_;
+        try {
+            trabajo();
+            transaccion.confirmar();
+        } catch (...) {
+            --profundidadTransaccion_;
+            if (exterior)
+                cambiosRetenidos_.clear();
+            throw;
+        }
+        --profundidadTransaccion_;
+        if (!exterior)
+            return;
+        cambios.swap(cambiosRetenidos_);
+    }
+    avisarCambios(std::vector<QString>(cambios.begin(), cambios.end()));
 }
 
 std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace vellisca {
@@ -69,6 +70,11 @@ public:
     // Merges a parsed backup; returns how many records were written.
     int importar(const nlohmann::ordered_json& respaldo);
 
+    // Runs several calls of this store as one step: all of their writes land, or, when the work throws, none
+    // does and the exception goes on up. Listeners hear of the changes only once they are on disk. Other
+    // threads wait until the work is over. Calls may nest.
+    void enTransaccion(const std::function<void()>& trabajo);
+
 signals:
     // After a change to that collection is on disk. Listeners that keep a copy of a collection refresh on it.
     void coleccionCambiada(const QString& coleccion);
@@ -88,6 +94,9 @@ private:
     std::unique_ptr<ConexionSqlite> conexion_;
     std::unique_ptr<Sentencias> sentencias_;
     std::recursive_mutex mutex_;
+    // While a transaction runs, the collections it changed are told only at its end.
+    int profundidadTransaccion_ = 0;
+    std::set<QString> cambiosRetenidos_;
 };
 
 // The one store of a data folder for this run: the first call opens it, every later call for the same folder

@@ -142,6 +142,11 @@ bool ConexionSqlite::enTransaccion() const
 
 TransaccionSqlite::TransaccionSqlite(ConexionSqlite& conexion) : conexion_(conexion)
 {
+    if (conexion_.enTransaccion()) {
+        anidada_ = true;
+        conexion_.ejecutar("SAVEPOINT paso");
+        return;
+    }
     // IMMEDIATE takes the write lock at once, so a second program on the same file waits (busy timeout)
     // instead of failing half-way through.
     conexion_.ejecutar("BEGIN IMMEDIATE");
@@ -149,18 +154,18 @@ TransaccionSqlite::TransaccionSqlite(ConexionSqlite& conexion) : conexion_(conex
 
 TransaccionSqlite::~TransaccionSqlite()
 {
-    if (!terminada_ && conexion_.enTransaccion()) {
-        try {
-            conexion_.ejecutar("ROLLBACK");
-        } catch (const Error&) {
-            // SQLite may already have rolled back on its own (for example after a full disk).
-        }
+    if (terminada_ || !conexion_.enTransaccion())
+        return;
+    try {
+        conexion_.ejecutar(anidada_ ? "ROLLBACK TO paso; RELEASE paso" : "ROLLBACK");
+    } catch (const Error&) {
+        // SQLite may already have rolled back on its own (for example after a full disk).
     }
 }
 
 void TransaccionSqlite::confirmar()
 {
-    conexion_.ejecutar("COMMIT");
+    conexion_.ejecutar(anidada_ ? "RELEASE paso" : "COMMIT");
     terminada_ = true;
 }
 

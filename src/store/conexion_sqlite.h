@@ -60,7 +60,8 @@ private:
 };
 
 // Everything between construction and confirmar() happens or nothing does: leaving the scope any other way
-// (an exception on the way) rolls back.
+// (an exception on the way) rolls back. Inside another transaction it is a savepoint of it, so a step that fails
+// undoes only itself and the outer transaction still decides about everything.
 class TransaccionSqlite {
 public:
     explicit TransaccionSqlite(ConexionSqlite& conexion);
@@ -71,6 +72,7 @@ public:
 
 private:
     ConexionSqlite& conexion_;
+    bool anidada_ = false;
     bool terminada_ = false;
 };
 

@@ -85,6 +85,48 @@ TEST(AlmacenArchivos, GuardaUnaVezYNuncaReescribe)
     EXPECT_TRUE(archivos.existeContenido(id));
 }
 
+TEST(AlmacenArchivos, CopiarUnArchivoYEscribirPorPartes)
+{
+    QTemporaryDir carpeta;
+    AlmacenArchivos archivos(carpeta.path());
+    // Larger than one read block, so the copy goes in pieces.
+    QByteArray grande(3 * (1 << 20) + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < grande.size(); ++i)
+        grande[i] = char(i * 31 % 251);
+    const QString original = carpeta.filePath(QStringLiteral("foto.jpg"));
+    escribir(original, grande);
+
+    const QString id = archivos.guardarArchivo(original);
+    EXPECT_EQ(id, idContenido(grande));
+    EXPECT_EQ(archivos.leerContenido(id), grande);
+    EXPECT_EQ(archivos.guardarArchivo(original), id); // again: nothing new
+    EXPECT_EQ(QDir(archivos.carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{id});
+    EXPECT_TRUE(mensajeDe([&] { archivos.guardarArchivo(carpeta.filePath(QStringLiteral("no-existe"))); })
+                    .startsWith(QStringLiteral("No se pudo leer el archivo")));
+
+    // A writer that fails leaves no file; existing content is never handed to a writer again.
+    const QString otro = idContenido(QByteArray("otro"));
+    EXPECT_EQ(mensajeDe([&] {
+                  archivos.guardarContenidoDesde(otro, [](QIODevice& destino) {
+                      destino.write("ot");
+                      throw Error(QStringLiteral("cortado"));
+                  });
+              }),
+              QStringLiteral("cortado"));
+    EXPECT_FALSE(archivos.existeContenido(otro));
+    EXPECT_TRUE(archivos.guardarContenidoDesde(otro, [](QIODevice& destino) { destino.write("otro"); }));
+    EXPECT_FALSE(archivos.guardarContenidoDesde(otro, [](QIODevice&) { ADD_FAILURE() << "ya estaba"; }));
+    EXPECT_EQ(archivos.leerContenido(otro), QByteArray("otro"));
+    archivos.descartarContenido(otro);
+    EXPECT_FALSE(archivos.existeContenido(otro));
+    EXPECT_EQ(QDir(archivos.carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{id});
+
+    EXPECT_TRUE(esIdContenido(id));
+    for (const QString& malo : {id.toUpper(), id.left(63), id + QLatin1Char('0'), QStringLiteral("../../x"),
+                                QString(64, QLatin1Char('g'))})
+        EXPECT_FALSE(esIdContenido(malo)) << malo.toStdString();
+}
+
 TEST(AlmacenArchivos, IdentificadoresRechazadosAlGuardarYAlLeer)
 {
     QTemporaryDir carpeta;

@@ -459,6 +459,52 @@ TEST_F(AlmacenPrueba, AvisaLasColeccionesCambiadasDespuesDeEscribir)
                                             QStringLiteral("b")}));
 }
 
+TEST_F(AlmacenPrueba, UnaTransaccionEscribeTodoONadaYAvisaAlFinal)
+{
+    almacen.guardar(colecciones::proyectos, QStringLiteral("p"), doc(R"({"v":1})"));
+    const auto antes = contenido();
+    std::vector<QString> avisos;
+    QObject::connect(&almacen, &Almacen::coleccionCambiada, [&](const QString& coleccion) { avisos.push_back(coleccion); });
+
+    // A failure after several writes, one of them a step that is itself a transaction, undoes every one.
+    EXPECT_EQ(mensajeDe([&] {
+                  almacen.enTransaccion([&] {
+                      almacen.guardar(colecciones::paint, QStringLiteral("a"), doc("{}"));
+                      almacen.eliminar(colecciones::proyectos, QStringLiteral("p"));
+                      almacen.guardar(colecciones::tareas, QStringLiteral("t"), doc("{}"));
+                      throw Error(QStringLiteral("falla a mitad"));
+                  });
+              }),
+              QStringLiteral("falla a mitad"));
+    EXPECT_EQ(contenido(), antes);
+    EXPECT_TRUE(avisos.empty());
+
+    // An inner step that fails undoes only itself when the work goes on.
+    almacen.enTransaccion([&] {
+        almacen.guardar(colecciones::paint, QStringLiteral("a"), doc("{}"));
+        EXPECT_TRUE(avisos.empty()) << "nothing is told before the end";
+        try {
+            almacen.enTransaccion([&] {
+                almacen.guardar(colecciones::tareas, QStringLiteral("t"), doc("{}"));
+                throw Error(QStringLiteral("interior"));
+            });
+        } catch (const Error&) {
+        }
+        almacen.guardar(colecciones::proyectos, QStringLiteral("q"), doc("{}"));
+    });
+    EXPECT_TRUE(almacen.obtener(colecciones::paint, QStringLiteral("a")));
+    EXPECT_TRUE(almacen.obtener(colecciones::proyectos, QStringLiteral("q")));
+    EXPECT_FALSE(almacen.obtener(colecciones::tareas, QStringLiteral("t")));
+    std::sort(avisos.begin(), avisos.end());
+    avisos.erase(std::unique(avisos.begin(), avisos.end()), avisos.end());
+    EXPECT_EQ(avisos, (std::vector<QString>{QStringLiteral("paint"), QStringLiteral("proyectos"), QStringLiteral("tareas")}));
+
+    // Afterwards every call is on its own again.
+    avisos.clear();
+    almacen.guardar(colecciones::tareas, QStringLiteral("u"), doc("{}"));
+    EXPECT_EQ(avisos, std::vector<QString>{QStringLiteral("tareas")});
+}
+
 TEST(AlmacenApertura, EsquemaMasNuevoSeRechazaSinTocarElArchivo)
 {
     QTemporaryDir carpeta;

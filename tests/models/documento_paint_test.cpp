@@ -1,0 +1,106 @@
+#include "models/documento_paint.h"
+#include "shell/error.h"
+
+#include "impresion_qt.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellisca;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString mensajeDe(const std::function<void()>& accion)
+{
+    try {
+        accion();
+    } catch (const Error& error) {
+        return error.mensaje();
+    }
+    return QStringLiteral("<sin error>");
+}
+
+TEST(NormalizarDocPaint, LoQueNoEsUnDocumentoSeRechaza)
+{
+    const QString invalido = QStringLiteral("El archivo no es un documento de Vellisca Paint válido.");
+    const std::pair<const char*, QString> casos[] = {
+        {"[]", invalido},
+        {R"({"ancho":10,"alto":10})", invalido},
+        {R"({"anotaciones":{},"ancho":10,"alto":10})", invalido},
+        {R"({"anotaciones":[],"ancho":0,"alto":10})", invalido},
+        {R"({"anotaciones":[],"ancho":"10","alto":10})", invalido},
+        {R"({"anotaciones":[],"ancho":10,"alto":-1})", invalido},
+        {R"({"anotaciones":[],"ancho":10,"alto":10,"version":2})",
+         QStringLiteral("Este documento se creó con una versión más nueva de Vellisca Studio.")},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(mensajeDe([&] { normalizarDocPaint(Json::parse(texto)); }), esperado) << texto;
+}
+
+TEST(NormalizarDocPaint, ReparaCapasAnotacionesYFondo)
+{
+    const Json leido = normalizarDocPaint(Json::parse(R"({
+        "nombre":"  ", "ancho":800, "alto":600, "extra":{"k":1},
+        "capas":[{"id":"c1","nombre":"Cotas","visible":false},{"id":"c1"},{"nombre":"sin id"},5],
+        "fondo":{"archivoId":"abc","tipo":"pdf","pagina":0,"papelMm":{"ancho":-1,"alto":2}},
+        "calibracion":{"referencia":"rota"},
+        "anotaciones":[
+          {"tipo":"linea","a":{"x":1,"y":2},"b":{"x":3,"y":4},"capa":"no-existe","color":"rojo","grosor":-5,"opacidad":7},
+          {"tipo":"trazo","puntos":[{"x":1,"y":1},{"x":"2"},{"x":3,"y":3}],"id":"t"},
+          {"tipo":"trazo","puntos":[],"id":"vacio"},
+          {"tipo":"linea","a":{"x":1,"y":2}},
+          {"tipo":"desconocido","a":{"x":1,"y":2}},
+          {"tipo":"comentario","p":{"x":5,"y":5},"numero":4,"id":"t"},
+          {"tipo":"comentario","p":{"x":6,"y":6}},
+          "basura"
+        ]})"));
+    EXPECT_EQ(leido["version"], 1);
+    EXPECT_EQ(leido["nombre"], "Sin título");
+    EXPECT_EQ(leido["extra"]["k"], 1);
+    ASSERT_EQ(leido["capas"].size(), 1u);
+    EXPECT_EQ(leido["capas"][0], Json::parse(R"({"id":"c1","nombre":"Cotas","visible":false,"bloqueada":false})"));
+    EXPECT_EQ(leido["fondo"]["pagina"], 1);
+    EXPECT_FALSE(leido["fondo"].contains("papelMm"));
+    EXPECT_TRUE(leido["calibracion"].is_null());
+
+    const Json& anotaciones = leido["anotaciones"];
+    ASSERT_EQ(anotaciones.size(), 4u);
+    EXPECT_EQ(anotaciones[0]["capa"], "c1");
+    EXPECT_EQ(anotaciones[0]["color"], "#d62828");
+    EXPECT_EQ(anotaciones[0]["grosor"], 0.1);
+    EXPECT_EQ(anotaciones[0]["opacidad"], 1.0);
+    EXPECT_EQ(anotaciones[1]["puntos"].size(), 2u);
+    // Ids stay unique; a comment without a number gets the next one.
+    EXPECT_NE(anotaciones[2]["id"], anotaciones[1]["id"]);
+    EXPECT_EQ(anotaciones[2]["numero"], 4);
+    EXPECT_EQ(anotaciones[3]["numero"], 5);
+    EXPECT_EQ(normalizarDocPaint(leido), leido) << "normalising again changes nothing";
+
+    const Json blanco = normalizarDocPaint(Json::parse(R"({"anotaciones":[],"ancho":10,"alto":10,"fondo":{"tipo":"imagen"}})"));
+    EXPECT_TRUE(blanco["fondo"].is_null());
+    EXPECT_EQ(blanco["capas"][0]["id"], "capa-1");
+    EXPECT_EQ(blanco["capas"][0]["nombre"], "Anotaciones");
+}
+
+TEST(ProyectoPaint, IdaYVueltaYSusMensajes)
+{
+    const Json documento = normalizarDocPaint(Json::parse(
+        R"({"nombre":"Planta","anotaciones":[],"ancho":10,"alto":10,"fondo":{"archivoId":"x","tipo":"imagen","nombreOriginal":"p.png"}})"));
+    const QByteArray fondo("\x89PNG bytes", 10);
+    const ProyectoPaint leido = leerProyectoPaint(serializarProyectoPaint(documento, fondo));
+    EXPECT_EQ(leido.documento, documento);
+    EXPECT_EQ(leido.fondo, fondo);
+    const Json sinFondo = normalizarDocPaint(Json::parse(R"({"anotaciones":[],"ancho":10,"alto":10})"));
+    EXPECT_EQ(leerProyectoPaint(serializarProyectoPaint(sinFondo, std::nullopt)).fondo, std::nullopt);
+
+    const std::pair<QByteArray, const char*> casos[] = {
+        {"{no", "El archivo no es un proyecto de Vellisca Paint (no es JSON válido)."},
+        {R"({"formato":"vellisca-plano","doc":{}})", "El archivo no es un proyecto de Vellisca Paint."},
+        {R"({"formato":"vellisca-paint","doc":{"ancho":1}})", "El archivo no es un documento de Vellisca Paint válido."},
+        {serializarProyectoPaint(documento, std::nullopt), "Al proyecto le falta la imagen de fondo."},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(mensajeDe([&] { leerProyectoPaint(texto); }), QString::fromUtf8(esperado)) << texto.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "models/proyecto.h"
+#include "shell/fechas.h"
+
+#include "impresion_qt.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellisca;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString mensaje(const Json& proyecto, const char* campo)
+{
+    const auto mensajes = validarProyecto(proyecto);
+    const auto it = mensajes.find(QString::fromLatin1(campo));
+    return it == mensajes.end() ? QString() : it->second;
+}
+
+RegistroAlmacenado registro(const char* id, Json datos, const char* creado = "2025-01-01T00:00:00.000Z",
+                            const char* actualizado = "2025-01-01T00:00:00.000Z")
+{
+    return {QStringLiteral("proyectos"), QString::fromLatin1(id), normalizarProyecto(datos), QString::fromLatin1(creado),
+            QString::fromLatin1(actualizado)};
+}
+
+QStringList ids(const std::vector<RegistroAlmacenado>& registros)
+{
+    QStringList lista;
+    for (const auto& r : registros)
+        lista.append(r.id);
+    return lista;
+}
+
+TEST(ValidarProyecto, NombreFechaYCategoria)
+{
+    const std::string ciento20(120, 'a');
+    struct Caso {
+        Json proyecto;
+        const char* campo;
+        const char* esperado; // empty: no message
+    };
+    const Caso casos[] = {
+        {{{"nombre", "  " + ciento20 + "  "}}, "nombre", ""},
+        {{{"nombre", ciento20 + "b"}}, "nombre", "El nombre es demasiado largo (máximo 120 caracteres)."},
+        {{{"nombre", "   "}}, "nombre", "Escribe un nombre para el proyecto."},
+        {Json::object(), "nombre", "Escribe un nombre para el proyecto."},
+        {{{"nombre", "x"}, {"entrega", "2025-02-30"}}, "entrega", "La fecha de entrega no es válida."},
+        {{{"nombre", "x"}, {"entrega", "2025-13-01"}}, "entrega", "La fecha de entrega no es válida."},
+        {{{"nombre", "x"}, {"entrega", "2025-3-01"}}, "entrega", "La fecha de entrega no es válida."},
+        {{{"nombre", "x"}, {"entrega", "2025-03-01T00:00"}}, "entrega", "La fecha de entrega no es válida."},
+        {{{"nombre", "x"}, {"entrega", "2024-02-29"}}, "entrega", ""},
+        {{{"nombre", "x"}, {"entrega", ""}}, "entrega", ""},
+        {{{"nombre", "x"}, {"categoria", " " + std::string(60, 'c') + " "}}, "categoria", ""},
+        {{{"nombre", "x"}, {"categoria", std::string(61, 'c')}},
+         "categoria",
+         "La categoría es demasiado larga (máximo 60 caracteres)."},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(mensaje(caso.proyecto, caso.campo), QString::fromUtf8(caso.esperado)) << caso.proyecto.dump();
+    // Characters, not bytes: 120 accented letters are a valid name.
+    QString acentos(120, QChar(0x00E1));
+    EXPECT_TRUE(validarProyecto(Json{{"nombre", acentos.toStdString()}}).empty());
+}
+
+// Also run under several TZ values, daylight-saving ones among them (see tests/CMakeLists.txt).
+TEST(EntregaDias, LosMismosEnCualquierZonaYCambioDeHora)
+{
+    struct Caso {
+        const char* hoy;
+        std::optional<QString> entrega;
+        std::optional<int> dias;
+    };
+    const Caso casos[] = {
+        {"2025-03-07", QStringLiteral("2025-03-07"), 0},
+        {"2025-03-07", QStringLiteral("2025-03-08"), 1},
+        {"2025-03-07", QStringLiteral("2025-03-06"), -1},
+        // Across the spring and autumn changes of America, Europe and the southern hemisphere.
+        {"2025-03-08", QStringLiteral("2025-03-10"), 2},
+        {"2025-03-29", QStringLiteral("2025-03-31"), 2},
+        {"2025-04-05", QStringLiteral("2025-04-07"), 2},
+        {"2025-10-25", QStringLiteral("2025-10-27"), 2},
+        {"2025-11-01", QStringLiteral("2025-11-03"), 2},
+        {"2024-02-28", QStringLiteral("2024-03-01"), 2},
+        {"2025-12-31", QStringLiteral("2026-01-01"), 1},
+        {"2025-03-07", QStringLiteral("2025-03-07T23:59:59.000Z"), 0}, // only the date part counts
+        {"2025-03-07", std::nullopt, std::nullopt},
+        {"2025-03-07", QString(), std::nullopt},
+        {"2025-03-07", QStringLiteral("pronto"), std::nullopt},
+        {"2025-03-07", QStringLiteral("2025-02-30"), std::nullopt}, // not a day: no count at all
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(diasHastaEntrega(caso.entrega, QDate::fromString(QString::fromLatin1(caso.hoy), Qt::ISODate)), caso.dias)
+            << caso.hoy << " → " << caso.entrega.value_or(QStringLiteral("(nada)")).toStdString();
+
+    // With the computer's own today.
+    const QDate hoyLocal = QDate::fromString(hoy(), Qt::ISODate);
+    EXPECT_EQ(diasHastaEntrega(hoy(), hoyLocal), 0);
+    EXPECT_EQ(diasHastaEntrega(hoyLocal.addDays(1).toString(Qt::ISODate), hoyLocal), 1);
+    EXPECT_EQ(diasHastaEntrega(hoyLocal.addDays(-1).toString(Qt::ISODate), hoyLocal), -1);
+}
+
+TEST(TextoEntrega, CadaCaso)
+{
+    const std::pair<std::optional<int>, const char*> casos[] = {
+        {std::nullopt, "Sin fecha de entrega"}, {0, "Se entrega hoy"},    {1, "Se entrega mañana"},
+        {2, "Faltan 2 días"},                   {-1, "Venció ayer"},      {-5, "Venció hace 5 días"},
+    };
+    for (const auto& [dias, texto] : casos)
+        EXPECT_EQ(textoEntrega(dias), QString::fromUtf8(texto));
+}
+
+TEST(EsUrl, SoloDireccionesWebConPunto)
+{
+    for (const char* bueno : {"https://ejemplo.pe", "HTTP://a.b", "  http://www.ejemplo.com/ruta?x=1  ", "https://a.b.c/d"})
+        EXPECT_TRUE(esUrl(QString::fromLatin1(bueno))) << bueno;
+    for (const char* malo : {"ejemplo.pe", "ftp://a.b", "https://ejemplo", "https://.pe", "https://a.", "https://a b.pe",
+                             "javascript:alert(1)", "file:///etc/passwd", "https://", "mailto:a@b.pe"})
+        EXPECT_FALSE(esUrl(QString::fromLatin1(malo))) << malo;
+}
+
+TEST(NormalizarProyecto, SoloLlenaLoQueFalta)
+{
+    const Json leido = normalizarProyecto(Json{{"nombre", nullptr}, {"estado", "raro"}, {"notas", 5}, {"extra", 1}});
+    EXPECT_EQ(leido["nombre"], "(sin nombre)");
+    EXPECT_EQ(leido["estado"], "raro"); // types and values are not judged
+    EXPECT_EQ(leido["notas"], 5);
+    EXPECT_EQ(leido["extra"], 1);
+    EXPECT_EQ(leido["favorito"], false);
+    EXPECT_EQ(leido["archivos"], Json::array());
+    EXPECT_EQ(leido["planos"], Json::array());
+    EXPECT_EQ(normalizarProyecto(Json())["estado"], "en-curso");
+}
+
+TEST(FiltrarProyectos, EstadoCategoriaFavoritosYTexto)
+{
+    const std::vector<RegistroAlmacenado> todos = {
+        registro("a", {{"nombre", "Biblioteca"}, {"categoria", " Taller V "}, {"favorito", true}}),
+        registro("b", {{"nombre", "Vivienda"}, {"estado", "archivado"}, {"categoria", "Taller V"}}),
+        registro("c", {{"nombre", "Museo"}, {"estado", "entregado"}, {"categoria", "   "}}),
+        registro("d", {{"nombre", "Mercado"},
+                       {"notas", {{{"texto", "Corrección del jurado"}}}},
+                       {"referencias", {{{"titulo", "Libro"}, {"nota", "Ábaco útil"}}}},
+                       {"archivos", {{{"nombre", "terreno.JPG"}}}}}),
+    };
+    struct Caso {
+        FiltroProyectos filtro;
+        QStringList esperados;
+    };
+    const Caso casos[] = {
+        {{}, {"a", "c", "d"}},
+        {{{}, {}, QString(), false}, {"a", "b", "c", "d"}},
+        {{{}, {}, QStringLiteral("archivado"), false}, {"b"}},
+        {{{}, QStringLiteral("Taller V"), QString(), false}, {"a", "b"}},
+        {{{}, QStringLiteral("(sin categoría)"), QString(), false}, {"c", "d"}},
+        {{{}, {}, QStringLiteral("activos"), true}, {"a"}},
+        {{QStringLiteral("correccion JURADO"), {}, QStringLiteral("activos"), false}, {"d"}},
+        {{QStringLiteral("abaco libro"), {}, QStringLiteral("activos"), false}, {"d"}},
+        {{QStringLiteral("terreno.jpg"), {}, QStringLiteral("activos"), false}, {"d"}},
+        {{QStringLiteral("taller biblio"), {}, QStringLiteral("activos"), false}, {"a"}},
+        {{QStringLiteral("vivienda"), {}, QStringLiteral("activos"), false}, {}},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(ids(filtrarProyectos(todos, caso.filtro)), caso.esperados)
+            << caso.filtro.texto.toStdString() << "|" << caso.filtro.categoria.toStdString() << "|"
+            << caso.filtro.estado.toStdString();
+}
+
+TEST(OrdenarProyectos, LasCuatroFormas)
+{
+    const std::vector<RegistroAlmacenado> todos = {
+        registro("1", {{"nombre", "Ñandú"}}, "2025-01-03T00:00:00.000Z", "2025-01-04T00:00:00.000Z"),
+        registro("2", {{"nombre", "árbol"}, {"entrega", "2025-05-01"}}, "2025-01-01T00:00:00.000Z",
+                 "2025-01-09T00:00:00.000Z"),
+        registro("3", {{"nombre", "Casa"}}, "2025-01-02T00:00:00.000Z", "2025-01-02T00:00:00.000Z"),
+        registro("4", {{"nombre", "zócalo"}, {"entrega", "2025-04-01"}}, "2025-01-05T00:00:00.000Z",
+                 "2025-01-01T00:00:00.000Z"),
+        registro("5", {{"nombre", "Barco"}, {"entrega", "2025-05-01"}}, "2025-01-04T00:00:00.000Z",
+                 "2025-01-03T00:00:00.000Z"),
+    };
+    EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("recientes"))), (QStringList{"2", "1", "5", "3", "4"}));
+    EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("creacion"))), (QStringList{"4", "5", "1", "3", "2"}));
+    // Spanish order: accents and case do not count, ñ after n.
+    EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("nombre"))), (QStringList{"2", "5", "3", "1", "4"}));
+    // Undated last, by name; equal dates by name.
+    EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("entrega"))), (QStringList{"4", "2", "5", "3", "1"}));
+}
+
+TEST(CategoriasYCarpetas, SinCategoriaAlFinal)
+{
+    const std::vector<RegistroAlmacenado> todos = {
+        registro("1", {{"nombre", "a"}, {"categoria", "taller"}}),
+        registro("2", {{"nombre", "b"}}),
+        registro("3", {{"nombre", "c"}, {"categoria", " Ética "}}),
+        registro("4", {{"nombre", "d"}, {"categoria", "  "}}),
+        registro("5", {{"nombre", "e"}, {"categoria", "taller"}}),
+    };
+    EXPECT_EQ(categoriasDe(todos), (QStringList{"Ética", "taller"}));
+    const auto grupos = agruparPorCategoria(todos);
+    ASSERT_EQ(grupos.size(), 3u);
+    EXPECT_EQ(grupos[0].categoria, QStringLiteral("Ética"));
+    EXPECT_EQ(grupos[1].categoria, QStringLiteral("taller"));
+    EXPECT_EQ(ids(grupos[1].proyectos), (QStringList{"1", "5"}));
+    EXPECT_EQ(grupos[2].categoria, QStringLiteral("(sin categoría)"));
+    EXPECT_EQ(ids(grupos[2].proyectos), (QStringList{"2", "4"}));
+}
+
+} // namespace
