@@ -48,6 +48,20 @@ std::vector<ArchivoElegido> Plataforma::elegirArchivos(const std::vector<FiltroA
     return elegidos;
 }
 
+QStringList Plataforma::elegirRutas(const std::vector<FiltroArchivo>& filtros, bool varios)
+{
+    QStringList rutas;
+    for (const QString& ruta : servicios_.dialogoAbrir(filtros, varios))
+        rutas.append(QFileInfo(ruta).absoluteFilePath());
+    return varios || rutas.size() == 1 ? rutas : QStringList();
+}
+
+std::optional<QString> Plataforma::elegirRutaGuardar(const QString& nombreSugerido,
+                                                     const std::vector<FiltroArchivo>& filtros)
+{
+    return servicios_.dialogoGuardar(nombreSugerido, filtros);
+}
+
 std::optional<QString> Plataforma::guardarArchivo(const QString& nombreSugerido, const QByteArray& contenido,
                                                   const std::vector<FiltroArchivo>& filtros)
 {

@@ -25,6 +25,10 @@ public:
 
     std::optional<ArchivoElegido> elegirArchivo(const std::vector<FiltroArchivo>& filtros);
     std::vector<ArchivoElegido> elegirArchivos(const std::vector<FiltroArchivo>& filtros);
+    // Only the chosen paths, for files that are read later in pieces (they may be large). Empty when cancelled.
+    QStringList elegirRutas(const std::vector<FiltroArchivo>& filtros, bool varios);
+    // Only the path chosen in the save dialog, for a file written later in pieces; nothing when cancelled.
+    std::optional<QString> elegirRutaGuardar(const QString& nombreSugerido, const std::vector<FiltroArchivo>& filtros);
     // Writes the whole file or nothing, replacing one that is there. The path written, or nothing when cancelled.
     std::optional<QString> guardarArchivo(const QString& nombreSugerido, const QByteArray& contenido,
                                           const std::vector<FiltroArchivo>& filtros);

@@ -5,6 +5,7 @@
 #include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
+#include "modules/proyectos/pantalla_proyectos.h"
 #include "modules/planificador/pantalla_planificador.h"
 #include "shell/ajustes.h"
 #include "shell/pantalla_modulo.h"
@@ -27,6 +28,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
         {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
         {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
+        {QStringLiteral("proyectos"), [] { return new PantallaProyectos; }},
         {QStringLiteral("escala"), [] { return new PantallaEscala(Ajustes::instancia().escalaPreferida()); }},
     };
     return tabla;

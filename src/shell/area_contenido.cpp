@@ -60,6 +60,11 @@ bool AreaContenido::puedeSalir() const
     return !pantalla_ || pantalla_->antesDeSalir();
 }
 
+bool AreaContenido::puedeMoverse(const Ruta& destino) const
+{
+    return !pantalla_ || pantalla_->antesDeMoverse(destino.sub, destino.id);
+}
+
 void AreaContenido::mostrarRuta(const Ruta& ruta)
 {
     // An unknown module shows the first entry; the route itself stays as it is.

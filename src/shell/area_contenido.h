@@ -32,6 +32,8 @@ public:
     QString error() const { return error_; }
     // Asks the current screen whether it may be left.
     bool puedeSalir() const;
+    // Asks the current screen whether the route may move within its module.
+    bool puedeMoverse(const Ruta& destino) const;
 
     // At start the window draws its frame first, with "Cargando…" here, and builds the screen right after.
     void esperarPrimerCuadro() { diferir_ = true; }

@@ -171,6 +171,20 @@ QPushButton[clase="chip-temporizador"] {
     padding: 4px 12px; font-weight: 700;
 }
 QPushButton[clase="chip-temporizador"]:hover { background: {amarillo}; color: #111111; }
+QLabel[clase="insignia"][tono="aviso"] { background: {aviso-suave}; color: {texto}; }
+QLabel[clase="insignia"][tono="info"] { background: {info-suave}; color: {info}; }
+QFrame[clase="tarjeta-proyecto"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 14px; }
+QFrame[clase="tarjeta-proyecto"]:hover, QFrame[clase="tarjeta-proyecto"]:focus { border-color: {amarillo-oscuro}; }
+QFrame[clase="tarjeta-proyecto"] QLabel { background: transparent; border: none; }
+QLabel[clase="nombre-proyecto"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.02rem}; color: {texto}; }
+QLineEdit[clase="titulo-editable"] {
+    font-family: "Montserrat"; font-weight: 800; font-size: {1.5rem}; background: transparent; border-color: transparent;
+}
+QLineEdit[clase="titulo-editable"]:hover { border-color: {borde}; }
+QLineEdit[clase="titulo-editable"]:focus { border-color: {amarillo-oscuro}; background: {tarjeta}; }
+QFrame[clase="fila-lista"] { background: transparent; border: none; border-bottom: 1px solid {borde}; }
+QFrame[clase="fila-lista"] QLabel { background: transparent; }
+QLabel[clase="miniatura"] { background: {fondo}; border: 1px solid {borde}; border-radius: 7px; color: {texto-3}; }
 QPushButton[clase="chip"] { border-radius: {0.9rem}; padding: {0.28rem} {0.75rem}; }
 QPushButton[clase="chip"][activa="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
 QPushButton[primario="true"]:disabled { background: {fondo}; color: {texto-3}; border-color: {borde}; }

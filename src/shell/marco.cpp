@@ -59,7 +59,7 @@ Marco::Marco(AreaContenido::Fabrica fabrica, bool esperarPrimerCuadro, QWidget* 
     connect(&Enrutador::instancia(), &Enrutador::rutaCambiada, this, &Marco::mostrarRuta);
     lateral_->setPlegada(Ajustes::instancia().lateralPlegada(), false);
     Enrutador::instancia().setGuardian([this](const Ruta& destino) {
-        return destino.modulo == area_->moduloActual() || area_->puedeSalir();
+        return destino.modulo == area_->moduloActual() ? area_->puedeMoverse(destino) : area_->puedeSalir();
     });
     instalarAtajos();
     mostrarRuta(Enrutador::instancia().ruta());

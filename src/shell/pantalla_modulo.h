@@ -18,6 +18,15 @@ public:
     // Called before the frame leaves this screen: flush pending edits, or ask about them. False keeps the user here.
     virtual bool antesDeSalir() { return true; }
 
+    // Called before the route moves to another sub-screen or id of this same module (the screen stays):
+    // a screen showing one document flushes or asks about it here. False keeps the user where they are.
+    virtual bool antesDeMoverse(const QString& sub, const QString& id)
+    {
+        Q_UNUSED(sub);
+        Q_UNUSED(id);
+        return true;
+    }
+
     // The open document's editable title, used when the screen is starred; empty when the screen has none.
     virtual QString tituloDocumento() const { return {}; }
 };

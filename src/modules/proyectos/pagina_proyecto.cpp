@@ -1,0 +1,382 @@
+#include "modules/proyectos/pagina_proyecto.h"
+
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
+#include "models/paquete_proyecto.h"
+#include "models/proyecto.h"
+#include "models/repositorio_proyectos.h"
+#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/pestana_archivos.h"
+#include "modules/proyectos/pestana_notas.h"
+#include "modules/proyectos/pestana_obras.h"
+#include "modules/proyectos/pestana_planos.h"
+#include "modules/proyectos/pestana_referencias.h"
+#include "modules/proyectos/piezas_proyecto.h"
+#include "modules/proyectos/tarjeta_tareas.h"
+#include "modules/proyectos/trabajo_con_progreso.h"
+#include "shell/aviso.h"
+#include "shell/aviso_flotante.h"
+#include "shell/campo_fecha.h"
+#include "shell/campo_seleccion.h"
+#include "shell/campos_json.h"
+#include "shell/enrutador.h"
+#include "shell/fechas.h"
+#include "shell/hoja_estilo.h"
+#include "shell/pestanas.h"
+#include "shell/preguntar.h"
+#include "shell/tarjeta.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+using namespace piezasProyecto;
+
+namespace {
+
+int cantidad(const Json& doc, const char* clave)
+{
+    const auto it = doc.find(clave);
+    return it != doc.end() && it->is_array() ? int(it->size()) : 0;
+}
+
+QLabel* rotulo(const QString& texto)
+{
+    auto* etiquetaCampo = new QLabel(texto);
+    etiquetaCampo->setProperty("clase", "etiqueta-campo");
+    return etiquetaCampo;
+}
+
+} // namespace
+
+PaginaProyecto::PaginaProyecto(const QString& id, QWidget* padre) : QWidget(padre), id_(id)
+{
+    enlace_ = new EnlaceProyecto(id, this);
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(14);
+    if (!enlace_->leido()) {
+        columna->addWidget(new Aviso(TipoAviso::error, enlace_->errorLectura()));
+        return;
+    }
+    if (!enlace_->doc()) {
+        auto* aviso = new Aviso(TipoAviso::info, QStringLiteral("No se encontró este proyecto. Puede haberse eliminado "
+                                                                "(revisa la papelera en Configuración)."));
+        auto* volver = new QPushButton(QStringLiteral("Volver a mis proyectos"));
+        connect(volver, &QPushButton::clicked, this, [] { irA(QStringLiteral("proyectos")); });
+        aviso->contenido()->addWidget(volver, 0, Qt::AlignLeft);
+        columna->addWidget(aviso);
+        return;
+    }
+    registrarVisitaProyecto(id_, textoCampo(*enlace_->doc(), "nombre"));
+    construir();
+}
+
+QString PaginaProyecto::nombre() const
+{
+    return enlace_->doc() ? textoCampo(*enlace_->doc(), "nombre") : QString();
+}
+
+void PaginaProyecto::construir()
+{
+    auto* columna = static_cast<QVBoxLayout*>(layout());
+    const Json& doc = *enlace_->doc();
+
+    auto* arriba = new QHBoxLayout;
+    arriba->setSpacing(10);
+    auto* volver = new QPushButton(icono(QStringLiteral("arrow-left"), Rol::texto), QStringLiteral("Mis proyectos"));
+    connect(volver, &QPushButton::clicked, this, [] { irA(QStringLiteral("proyectos")); });
+    arriba->addWidget(volver);
+    indicador_ = new QLabel;
+    indicador_->setProperty("clase", "indicador-guardado");
+    arriba->addWidget(indicador_);
+    arriba->addStretch(1);
+    auto* exportarBoton = new QPushButton(icono(QStringLiteral("download"), Rol::texto), QStringLiteral("Exportar proyecto"));
+    connect(exportarBoton, &QPushButton::clicked, this, &PaginaProyecto::exportar);
+    arriba->addWidget(exportarBoton);
+    auto* eliminarBoton = new QPushButton(QStringLiteral("Eliminar"));
+    eliminarBoton->setProperty("peligro", true);
+    connect(eliminarBoton, &QPushButton::clicked, this, &PaginaProyecto::eliminar);
+    arriba->addWidget(eliminarBoton);
+    columna->addLayout(arriba);
+
+    auto* filaTitulo = new QHBoxLayout;
+    nombre_ = new QLineEdit(textoCampo(doc, "nombre"));
+    nombre_->setObjectName(QStringLiteral("nombre-proyecto"));
+    nombre_->setProperty("clase", "titulo-editable");
+    nombre_->setAccessibleName(QStringLiteral("Nombre del proyecto"));
+    nombre_->setMaxLength(proyecto::maximoNombre);
+    connect(nombre_, &QLineEdit::textEdited, this, [this](const QString& texto) { cambiarCampo("nombre", texto, false); });
+    filaTitulo->addWidget(nombre_, 1);
+    estrella_ = new QToolButton;
+    estrella_->setCursor(Qt::PointingHandCursor);
+    connect(estrella_, &QToolButton::clicked, this, [this] {
+        Json nuevo = *enlace_->doc();
+        nuevo["favorito"] = !marcaCampo(nuevo, "favorito");
+        enlace_->cambiar(nuevo, true);
+    });
+    filaTitulo->addWidget(estrella_);
+    columna->addLayout(filaTitulo);
+    mensajeNombre_ = new QLabel;
+    mensajeNombre_->setProperty("clase", "texto-error");
+    mensajeNombre_->hide();
+    columna->addWidget(mensajeNombre_);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(18);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(14);
+    izquierda->addWidget(crearDatos());
+    tareas_ = new TarjetaTareas(id_);
+    izquierda->addWidget(tareas_);
+    izquierda->addWidget(new Aviso(TipoAviso::info, QStringLiteral("Los diagramas y el programa arquitectónico se podrán "
+                                                                   "vincular a cada proyecto cuando esos módulos estén "
+                                                                   "terminados (etapa 6).")));
+    izquierda->addStretch(1);
+    auto* contenedorIzquierda = new QWidget;
+    contenedorIzquierda->setLayout(izquierda);
+    contenedorIzquierda->setFixedWidth(340);
+    cuerpo->addWidget(contenedorIzquierda, 0, Qt::AlignTop);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->setSpacing(14);
+    pestanas_ = new Pestanas({{QStringLiteral("notas"), QStringLiteral("Notas")},
+                              {QStringLiteral("archivos"), QStringLiteral("Imágenes y archivos")},
+                              {QStringLiteral("planos"), QStringLiteral("Planos anotados")},
+                              {QStringLiteral("obras"), QStringLiteral("Paneles y estructuras")},
+                              {QStringLiteral("referencias"), QStringLiteral("Referencias")}},
+                             QStringLiteral("notas"));
+    derecha->addWidget(pestanas_);
+    paginas_ = new QStackedWidget;
+    notas_ = new PestanaNotas(enlace_);
+    archivos_ = new PestanaArchivos(enlace_);
+    planos_ = new PestanaPlanos(enlace_);
+    obras_ = new PestanaObras(id_);
+    referencias_ = new PestanaReferencias(enlace_);
+    for (QWidget* pagina : {static_cast<QWidget*>(notas_), static_cast<QWidget*>(archivos_), static_cast<QWidget*>(planos_),
+                            obras_, static_cast<QWidget*>(referencias_)})
+        paginas_->addWidget(pagina);
+    derecha->addWidget(paginas_);
+    derecha->addStretch(1);
+    connect(pestanas_, &Pestanas::cambiada, this, &PaginaProyecto::mostrarPestana);
+    cuerpo->addLayout(derecha, 1);
+    columna->addLayout(cuerpo);
+
+    connect(enlace_, &EnlaceProyecto::estadoCambiado, this, &PaginaProyecto::actualizarEstado);
+    connect(enlace_, &EnlaceProyecto::docCambiado, this, [this] {
+        actualizarDatos();
+        actualizarPestanas();
+    });
+    actualizarEstado();
+    actualizarDatos();
+    actualizarPestanas();
+}
+
+QWidget* PaginaProyecto::crearDatos()
+{
+    const Json& doc = *enlace_->doc();
+    auto* tarjeta = new Tarjeta(QStringLiteral("Datos del proyecto"), QStringLiteral("folder-kanban"));
+    QVBoxLayout* contenido = tarjeta->contenido();
+    std::vector<OpcionSeleccion> estados;
+    for (const proyecto::Opcion& opcion : proyecto::estados())
+        estados.push_back({opcion.valor, opcion.etiqueta});
+    estado_ = new CampoSeleccion(textoCampo(doc, "estado"), estados, QStringLiteral("Estado"));
+    connect(estado_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) { cambiarCampo("estado", valor, true); });
+    contenido->addWidget(estado_);
+
+    const QString entrega = textoCampo(doc, "entrega");
+    const QDate fecha = QDate::fromString(entrega, Qt::ISODate);
+    entrega_ = new CampoFecha(QStringLiteral("Fecha de entrega"), fecha.isValid() ? std::optional(fecha) : std::nullopt);
+    connect(entrega_, &CampoFecha::fechaCambiada, this, [this] { cambiarCampo("entrega", entrega_->texto(), true); });
+    contenido->addWidget(entrega_);
+
+    categoria_ = new QLineEdit(textoCampo(doc, "categoria"));
+    categoria_->setMaxLength(proyecto::maximoCategoria);
+    categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
+    categoria_->setAccessibleName(QStringLiteral("Carpeta o categoría"));
+    connect(categoria_, &QLineEdit::textEdited, this, [this](const QString& texto) { cambiarCampo("categoria", texto, false); });
+    contenido->addWidget(rotulo(QStringLiteral("Carpeta o categoría")));
+    contenido->addWidget(categoria_);
+
+    descripcion_ = new QPlainTextEdit(textoCampo(doc, "descripcion"));
+    descripcion_->setAccessibleName(QStringLiteral("Descripción"));
+    descripcion_->setPlaceholderText(QStringLiteral("Encargo, terreno, usuarios, ideas principales…"));
+    descripcion_->setTabChangesFocus(true);
+    descripcion_->setFixedHeight(QFontMetrics(descripcion_->font()).lineSpacing() * 4 + 16);
+    connect(descripcion_, &QPlainTextEdit::textChanged, this,
+            [this] { cambiarCampo("descripcion", descripcion_->toPlainText(), false); });
+    contenido->addWidget(rotulo(QStringLiteral("Descripción")));
+    contenido->addWidget(descripcion_);
+
+    auto* hechos = new QGridLayout;
+    hechos->setHorizontalSpacing(12);
+    const auto creado = leerFechaLocal(enlace_->creado());
+    hechos->addWidget(rotulo(QStringLiteral("Creado")), 0, 0);
+    hechos->addWidget(new QLabel(formatearFecha(enlace_->creado())), 0, 1);
+    hechos->addWidget(rotulo(QStringLiteral("Entrega")), 1, 0);
+    hechoEntrega_ = new QLabel;
+    hechoEntrega_->setObjectName(QStringLiteral("hecho-entrega"));
+    hechos->addWidget(hechoEntrega_, 1, 1);
+    hechos->setColumnStretch(1, 1);
+    contenido->addLayout(hechos);
+    Q_UNUSED(creado);
+    return tarjeta;
+}
+
+void PaginaProyecto::cambiarCampo(const char* clave, const QString& valor, bool inmediato)
+{
+    Json nuevo = *enlace_->doc();
+    // Optional fields are left out rather than kept empty; the name is kept as typed.
+    if (valor.isEmpty() && std::string_view(clave) != "nombre" && std::string_view(clave) != "estado")
+        nuevo.erase(clave);
+    else
+        nuevo[clave] = valor.toStdString();
+    enlace_->cambiar(nuevo, inmediato);
+}
+
+void PaginaProyecto::actualizarEstado()
+{
+    using Estado = EnlaceProyecto::Estado;
+    const Estado estado = enlace_->estado();
+    indicador_->setText(EnlaceProyecto::textoEstado(estado, enlace_->actualizado()));
+    const char* aspecto = estado == Estado::error ? "error" : estado == Estado::guardado ? "ok" : "neutro";
+    if (indicador_->property("aspecto").toString() != QLatin1String(aspecto)) {
+        indicador_->setProperty("aspecto", aspecto);
+        repulir(indicador_);
+    }
+}
+
+void PaginaProyecto::actualizarDatos()
+{
+    const Json& doc = *enlace_->doc();
+    const QString mensaje = enlace_->mensajeNombre();
+    mensajeNombre_->setText(mensaje.isEmpty() ? QString() : mensaje + QStringLiteral(" No se guardará hasta que lo corrijas."));
+    mensajeNombre_->setVisible(!mensaje.isEmpty());
+    const bool favorito = marcaCampo(doc, "favorito");
+    EstiloIcono estilo;
+    estilo.rol = favorito ? Rol::amarilloOscuro : Rol::texto3;
+    estilo.relleno = favorito;
+    estrella_->setIcon(icono(QStringLiteral("star"), estilo));
+    estrella_->setToolTip(favorito ? QStringLiteral("Quitar de favoritos") : QStringLiteral("Marcar como favorito"));
+    estrella_->setAccessibleName(estrella_->toolTip());
+
+    const QString entrega = textoCampo(doc, "entrega");
+    if (entrega.isEmpty()) {
+        hechoEntrega_->setText(QStringLiteral("Sin fecha"));
+        hechoEntrega_->setProperty("clase", QVariant());
+    } else {
+        const auto dias = diasHastaEntrega(entrega, QDate::fromString(hoy(), Qt::ISODate));
+        const bool vencida = dias && *dias < 0 && textoCampo(doc, "estado") == proyecto::enCurso;
+        hechoEntrega_->setText(formatearFecha(entrega) + QStringLiteral(" · ") + textoEntrega(dias));
+        hechoEntrega_->setProperty("clase", vencida ? QVariant(QStringLiteral("texto-error")) : QVariant());
+    }
+    repulir(hechoEntrega_);
+}
+
+void PaginaProyecto::actualizarPestanas()
+{
+    const Json& doc = *enlace_->doc();
+    pestanas_->boton(QStringLiteral("notas"))->setText(QStringLiteral("Notas (%1)").arg(cantidad(doc, "notas")));
+    pestanas_->boton(QStringLiteral("archivos"))
+        ->setText(QStringLiteral("Imágenes y archivos (%1)").arg(cantidad(doc, "archivos")));
+    pestanas_->boton(QStringLiteral("planos"))->setText(QStringLiteral("Planos anotados (%1)").arg(cantidad(doc, "planos")));
+    pestanas_->boton(QStringLiteral("referencias"))
+        ->setText(QStringLiteral("Referencias (%1)").arg(cantidad(doc, "referencias")));
+}
+
+void PaginaProyecto::mostrarPestana(const QString& id)
+{
+    const QStringList orden{QStringLiteral("notas"), QStringLiteral("archivos"), QStringLiteral("planos"),
+                            QStringLiteral("obras"), QStringLiteral("referencias")};
+    pestanas_->setSeleccionada(id);
+    paginas_->setCurrentIndex(std::max<int>(0, int(orden.indexOf(id))));
+    if (id == QLatin1String("planos"))
+        planos_->reconstruir(); // plans may have been made or deleted elsewhere meanwhile
+}
+
+bool PaginaProyecto::puedeDejarse()
+{
+    if (!enlace_->doc() || enlace_->guardarYa())
+        return true;
+    const QString pregunta = enlace_->mensajeNombre().isEmpty()
+                                 ? QStringLiteral("No se pudieron guardar los últimos cambios de «%1». ¿Salir y descartarlos?").arg(nombre())
+                                 : QStringLiteral("El proyecto no tiene un nombre válido, así que sus últimos cambios no se han "
+                                                  "guardado. ¿Salir y descartarlos?");
+    if (!preguntar(pregunta, this))
+        return false;
+    enlace_->descartar();
+    return true;
+}
+
+void PaginaProyecto::exportar()
+{
+    if (!enlace_->guardarYa()) {
+        const QString mensaje = enlace_->mensajeNombre();
+        avisar(mensaje.isEmpty() ? QStringLiteral("Guarda los cambios antes de exportar.")
+                                 : mensaje + QStringLiteral(" No se guardará hasta que lo corrijas."),
+               TipoMensaje::error);
+        return;
+    }
+    std::shared_ptr<PaqueteProyecto> paquete;
+    std::optional<QString> ruta;
+    try {
+        paquete = std::make_shared<PaqueteProyecto>(prepararExportacion(id_));
+        ruta = plataforma().elegirRutaGuardar(nombreArchivoPaquete(paquete->nombre),
+                                              {{paqueteProyecto::nombreFiltro, {paqueteProyecto::extension}}});
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+        return;
+    }
+    if (!ruta)
+        return;
+    TrabajoConProgreso::iniciar(
+        this, QStringLiteral("Exportando proyecto…"),
+        [paquete, destino = *ruta](const ProgresoPaquete& progreso) {
+            QSaveFile archivo(destino);
+            if (!archivo.open(QIODevice::WriteOnly))
+                throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+            escribirPaquete(*paquete, archivo, progreso); // an exception drops the unfinished file
+            if (!archivo.commit())
+                throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+        },
+        [paquete](const TrabajoConProgreso::Resultado& resultado) {
+            if (resultado.cancelado)
+                return;
+            if (!resultado.ok)
+                avisar(resultado.error, TipoMensaje::error);
+            else if (paquete->faltan.isEmpty())
+                avisar(QStringLiteral("Proyecto exportado con sus archivos y planos."));
+            else
+                avisar(QStringLiteral("Proyecto exportado. No se incluyeron: %1.").arg(paquete->faltan.join(QStringLiteral(", "))));
+        });
+}
+
+void PaginaProyecto::eliminar()
+{
+    if (!preguntar(QStringLiteral("¿Eliminar «%1»? Irá a la papelera (Configuración) junto con sus tareas y podrás "
+                                  "restaurarlo. Sus archivos y planos de Paint no se borran.")
+                       .arg(nombre()),
+                   this))
+        return;
+    enlace_->descartar();
+    try {
+        eliminarProyecto(id_);
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+        return;
+    }
+    avisar(QStringLiteral("Proyecto enviado a la papelera."));
+    irA(QStringLiteral("proyectos"));
+}
+
+} // namespace vellisca

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QToolButton;
+
+namespace vellisca {
+
+class CampoFecha;
+class CampoSeleccion;
+class EnlaceProyecto;
+class Pestanas;
+class PestanaArchivos;
+class PestanaNotas;
+class PestanaPlanos;
+class PestanaReferencias;
+class TarjetaTareas;
+
+// One project: its data, tasks, notes, files, annotated plans, linked works and references, saved as it is edited.
+class PaginaProyecto : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PaginaProyecto(const QString& id, QWidget* padre = nullptr);
+
+    const QString& id() const { return id_; }
+    EnlaceProyecto* enlace() const { return enlace_; }
+    QString nombre() const;
+    // Writes what is pending; when something cannot be written, asks whether to leave it behind.
+    bool puedeDejarse();
+
+    void exportar();
+    void eliminar();
+
+    QLineEdit* campoNombre() const { return nombre_; }
+    QLabel* indicador() const { return indicador_; }
+    QLabel* mensajeNombre() const { return mensajeNombre_; }
+    Pestanas* pestanas() const { return pestanas_; }
+    PestanaNotas* notas() const { return notas_; }
+    PestanaArchivos* archivos() const { return archivos_; }
+    PestanaPlanos* planos() const { return planos_; }
+    PestanaReferencias* referencias() const { return referencias_; }
+    TarjetaTareas* tareas() const { return tareas_; }
+    CampoSeleccion* estado() const { return estado_; }
+    CampoFecha* entrega() const { return entrega_; }
+    QLineEdit* categoria() const { return categoria_; }
+    QPlainTextEdit* descripcion() const { return descripcion_; }
+
+private:
+    void construir();
+    QWidget* crearDatos();
+    void cambiarCampo(const char* clave, const QString& valor, bool inmediato);
+    void actualizarEstado();
+    void actualizarDatos();
+    void actualizarPestanas();
+    void mostrarPestana(const QString& id);
+
+    QString id_;
+    EnlaceProyecto* enlace_;
+    QLineEdit* nombre_ = nullptr;
+    QToolButton* estrella_ = nullptr;
+    QLabel* indicador_ = nullptr;
+    QLabel* mensajeNombre_ = nullptr;
+    CampoSeleccion* estado_ = nullptr;
+    CampoFecha* entrega_ = nullptr;
+    QLineEdit* categoria_ = nullptr;
+    QPlainTextEdit* descripcion_ = nullptr;
+    QLabel* hechoEntrega_ = nullptr;
+    TarjetaTareas* tareas_ = nullptr;
+    Pestanas* pestanas_ = nullptr;
+    QStackedWidget* paginas_ = nullptr;
+    PestanaNotas* notas_ = nullptr;
+    PestanaArchivos* archivos_ = nullptr;
+    PestanaPlanos* planos_ = nullptr;
+    PestanaReferencias* referencias_ = nullptr;
+    QWidget* obras_ = nullptr;
+};
+
+} // namespace vellisca

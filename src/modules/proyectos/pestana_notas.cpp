@@ -1,0 +1,151 @@
+#include "modules/proyectos/pestana_notas.h"
+
+#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/piezas_proyecto.h"
+#include "shell/campos_json.h"
+#include "shell/fechas.h"
+#include "shell/preguntar.h"
+#include "store/identificadores.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+using namespace piezasProyecto;
+
+namespace {
+
+// Medium date and short time, as the notes show when they were written: "7 mar. 2025, 09:05".
+QString fechaYHora(const QString& marca)
+{
+    const QDateTime momento = QDateTime::fromString(marca, Qt::ISODateWithMs);
+    if (!momento.isValid())
+        return formatearFecha(marca);
+    return formatearFecha(marca) + QStringLiteral(", ") + momento.toLocalTime().time().toString(QStringLiteral("HH:mm"));
+}
+
+// Its height follows its lines: one more than it holds, between 2 and 10.
+void ajustarAltura(QPlainTextEdit* editor)
+{
+    const int lineas = std::clamp(int(editor->toPlainText().count(QLatin1Char('\n'))) + 2, 2, 10);
+    editor->setFixedHeight(QFontMetrics(editor->font()).lineSpacing() * lineas + 16);
+}
+
+} // namespace
+
+PestanaNotas::PestanaNotas(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
+{
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(10);
+    nueva_ = new QPlainTextEdit;
+    nueva_->setObjectName(QStringLiteral("nueva-nota"));
+    nueva_->setAccessibleName(QStringLiteral("Nueva nota"));
+    nueva_->setPlaceholderText(QStringLiteral("Escribe una nota: correcciones del taller, ideas, pendientes…"));
+    nueva_->setTabChangesFocus(true);
+    nueva_->setFixedHeight(QFontMetrics(nueva_->font()).lineSpacing() * 3 + 16);
+    columna->addWidget(nueva_);
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    anadir_ = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Añadir nota"));
+    anadir_->setProperty("primario", true);
+    anadir_->setEnabled(false);
+    fila->addWidget(anadir_);
+    columna->addLayout(fila);
+    connect(nueva_, &QPlainTextEdit::textChanged, this,
+            [this] { anadir_->setEnabled(!nueva_->toPlainText().trimmed().isEmpty()); });
+    connect(anadir_, &QPushButton::clicked, this, &PestanaNotas::anadir);
+    lista_ = new QVBoxLayout;
+    lista_->setSpacing(12);
+    columna->addLayout(lista_);
+    columna->addStretch(1);
+    reconstruir();
+}
+
+void PestanaNotas::reconstruir()
+{
+    while (QLayoutItem* item = lista_->takeAt(0)) {
+        if (QWidget* viejo = item->widget()) {
+            viejo->hide();
+            viejo->setParent(nullptr);
+            viejo->deleteLater();
+        }
+        delete item;
+    }
+    const Json& notas = (*enlace_->doc())["notas"];
+    if (!notas.is_array() || notas.empty()) {
+        lista_->addWidget(etiqueta(QStringLiteral("Sin notas todavía.")));
+        return;
+    }
+    for (const Json& nota : notas) {
+        if (!nota.is_object())
+            continue;
+        const QString id = textoCampo(nota, "id");
+        auto* caja = new QWidget;
+        auto* columna = new QVBoxLayout(caja);
+        columna->setContentsMargins(0, 0, 0, 0);
+        columna->setSpacing(4);
+        auto* editor = new QPlainTextEdit(textoCampo(nota, "texto"));
+        editor->setAccessibleName(QStringLiteral("Editar nota"));
+        editor->setTabChangesFocus(true);
+        ajustarAltura(editor);
+        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, id] {
+            ajustarAltura(editor);
+            editar(id, editor->toPlainText());
+        });
+        columna->addWidget(editor);
+        auto* pie = new QHBoxLayout;
+        pie->addWidget(etiqueta(fechaYHora(textoCampo(nota, "fecha"))), 1);
+        auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar nota"));
+        connect(quitar, &QToolButton::clicked, this, [this, id] { borrar(id); }, Qt::QueuedConnection);
+        pie->addWidget(quitar);
+        columna->addLayout(pie);
+        lista_->addWidget(caja);
+    }
+}
+
+void PestanaNotas::anadir()
+{
+    const QString texto = nueva_->toPlainText().trimmed();
+    if (texto.isEmpty())
+        return;
+    Json doc = *enlace_->doc();
+    Json notas = doc["notas"].is_array() ? doc["notas"] : Json::array();
+    notas.insert(notas.begin(), Json{{"id", nuevoIdAlmacen(QStringLiteral("nota-")).toStdString()},
+                                     {"texto", texto.toStdString()},
+                                     {"fecha", ahora().toStdString()}});
+    doc["notas"] = std::move(notas);
+    nueva_->clear();
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+void PestanaNotas::editar(const QString& id, const QString& texto)
+{
+    Json doc = *enlace_->doc();
+    for (Json& nota : doc["notas"])
+        if (nota.is_object() && textoCampo(nota, "id") == id)
+            nota["texto"] = texto.toStdString();
+    enlace_->cambiar(doc, false);
+}
+
+void PestanaNotas::borrar(const QString& id)
+{
+    if (!preguntar(QStringLiteral("¿Borrar esta nota?"), this))
+        return;
+    Json doc = *enlace_->doc();
+    Json restantes = Json::array();
+    for (const Json& nota : doc["notas"])
+        if (!(nota.is_object() && textoCampo(nota, "id") == id))
+            restantes.push_back(nota);
+    doc["notas"] = std::move(restantes);
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+} // namespace vellisca

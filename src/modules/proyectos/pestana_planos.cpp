@@ -1,0 +1,168 @@
+#include "modules/proyectos/pestana_planos.h"
+
+#include "models/repositorio_proyectos.h"
+#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/piezas_proyecto.h"
+#include "shell/aviso_flotante.h"
+#include "shell/campos_json.h"
+#include "shell/enrutador.h"
+#include "shell/fechas.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <set>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+using namespace piezasProyecto;
+
+namespace {
+
+QString nombrePlano(const Json& datos)
+{
+    const QString nombre = textoCampo(datos, "nombre");
+    return nombre.trimmed().isEmpty() ? QStringLiteral("Sin título") : nombre;
+}
+
+QString fechaYHora(const QString& marca)
+{
+    const QDateTime momento = QDateTime::fromString(marca, Qt::ISODateWithMs);
+    return momento.isValid() ? formatearFecha(marca) + QStringLiteral(", ") +
+                                   momento.toLocalTime().time().toString(QStringLiteral("HH:mm"))
+                             : formatearFecha(marca);
+}
+
+} // namespace
+
+PestanaPlanos::PestanaPlanos(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
+{
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(10);
+    auto* fila = new QHBoxLayout;
+    selector_ = new QComboBox;
+    selector_->setAccessibleName(QStringLiteral("Documento de Paint"));
+    vincular_ = new QPushButton(icono(QStringLiteral("link"), Rol::texto), QStringLiteral("Vincular"));
+    vincular_->setEnabled(false);
+    fila->addWidget(selector_, 1);
+    fila->addWidget(vincular_);
+    columna->addLayout(fila);
+    columna->addWidget(etiqueta(QStringLiteral("También puedes crear uno desde «Imágenes y archivos» → Anotar.")));
+    connect(selector_, &QComboBox::currentIndexChanged, this, [this](int i) { vincular_->setEnabled(i > 0); });
+    connect(vincular_, &QPushButton::clicked, this, &PestanaPlanos::vincular);
+
+    vacio_ = etiqueta(QStringLiteral("Sin planos anotados vinculados."));
+    columna->addWidget(vacio_);
+    tabla_ = new QTableWidget(0, 5);
+    tabla_->setHorizontalHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Anotaciones"), QStringLiteral("Calibrado"),
+                                       QStringLiteral("Modificado"), QString()});
+    tabla_->verticalHeader()->hide();
+    tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla_->setSelectionMode(QAbstractItemView::NoSelection);
+    tabla_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 5; ++c)
+        tabla_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    tabla_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    columna->addWidget(tabla_);
+    columna->addStretch(1);
+    reconstruir();
+}
+
+void PestanaPlanos::reconstruir()
+{
+    std::vector<RegistroAlmacenado> planos;
+    try {
+        planos = listarPlanos();
+    } catch (const std::exception& error) {
+        avisar(mensajeDe(error), TipoMensaje::error);
+    }
+    std::map<QString, const RegistroAlmacenado*> porId;
+    for (const RegistroAlmacenado& plano : planos)
+        porId[plano.id] = &plano;
+    QStringList vinculados;
+    const Json& lista = (*enlace_->doc())["planos"];
+    if (lista.is_array())
+        for (const Json& id : lista)
+            if (id.is_string())
+                vinculados.append(QString::fromStdString(id.get<std::string>()));
+
+    selector_->clear();
+    selector_->addItem(QStringLiteral("Elegir un documento de Vellisca Paint…"));
+    for (const RegistroAlmacenado& plano : planos)
+        if (!vinculados.contains(plano.id))
+            selector_->addItem(nombrePlano(plano.datos), plano.id);
+
+    vacio_->setVisible(vinculados.isEmpty());
+    tabla_->setVisible(!vinculados.isEmpty());
+    tabla_->setRowCount(int(vinculados.size()));
+    for (int fila = 0; fila < vinculados.size(); ++fila) {
+        const QString id = vinculados[fila];
+        const auto it = porId.find(id);
+        const RegistroAlmacenado* plano = it == porId.end() ? nullptr : it->second;
+        auto celda = [&](int columna, const QString& texto) { tabla_->setItem(fila, columna, new QTableWidgetItem(texto)); };
+        if (plano) {
+            const Json& anotaciones = plano->datos.contains("anotaciones") ? plano->datos["anotaciones"] : Json();
+            celda(0, nombrePlano(plano->datos));
+            celda(1, QString::number(anotaciones.is_array() ? anotaciones.size() : 0));
+            celda(2, plano->datos.contains("calibracion") && plano->datos["calibracion"].is_object() ? QStringLiteral("Sí")
+                                                                                                       : QStringLiteral("No"));
+            celda(3, fechaYHora(plano->actualizado));
+        } else {
+            celda(0, QStringLiteral("Documento eliminado (revisa la papelera)"));
+            for (int c = 1; c < 4; ++c)
+                celda(c, QStringLiteral("—"));
+        }
+        auto* acciones = new QWidget;
+        auto* disposicion = new QHBoxLayout(acciones);
+        disposicion->setContentsMargins(4, 0, 4, 0);
+        if (plano) {
+            auto* abrir = new QPushButton(QStringLiteral("Abrir"));
+            connect(abrir, &QPushButton::clicked, this, [id] { irA(QStringLiteral("paint"), QStringLiteral("doc"), id); });
+            disposicion->addWidget(abrir);
+        }
+        auto* quitar = botonIcono(QStringLiteral("unlink"), QStringLiteral("Desvincular (el documento no se borra)"));
+        connect(quitar, &QToolButton::clicked, this, [this, id] { desvincular(id); }, Qt::QueuedConnection);
+        disposicion->addWidget(quitar);
+        tabla_->setCellWidget(fila, 4, acciones);
+    }
+    tabla_->resizeRowsToContents();
+    int alto = tabla_->horizontalHeader()->height() + 4;
+    for (int fila = 0; fila < tabla_->rowCount(); ++fila)
+        alto += tabla_->rowHeight(fila);
+    tabla_->setFixedHeight(alto);
+}
+
+void PestanaPlanos::vincular()
+{
+    const QString id = selector_->currentData().toString();
+    if (id.isEmpty())
+        return;
+    Json doc = *enlace_->doc();
+    Json planos = doc["planos"].is_array() ? doc["planos"] : Json::array();
+    planos.insert(planos.begin(), id.toStdString());
+    doc["planos"] = std::move(planos);
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+void PestanaPlanos::desvincular(const QString& id)
+{
+    Json doc = *enlace_->doc();
+    Json restantes = Json::array();
+    for (const Json& elemento : doc["planos"])
+        if (!(elemento.is_string() && QString::fromStdString(elemento.get<std::string>()) == id))
+            restantes.push_back(elemento);
+    doc["planos"] = std::move(restantes);
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+} // namespace vellisca

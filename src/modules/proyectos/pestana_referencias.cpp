@@ -1,0 +1,167 @@
+#include "modules/proyectos/pestana_referencias.h"
+
+#include "files/enlace_con_aviso.h"
+#include "files/plataforma.h"
+#include "files/plataforma_actual.h"
+#include "models/proyecto.h"
+#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/piezas_proyecto.h"
+#include "shell/aviso_flotante.h"
+#include "shell/campos_json.h"
+#include "shell/hoja_estilo.h"
+#include "shell/preguntar.h"
+#include "store/identificadores.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+using namespace piezasProyecto;
+
+PestanaReferencias::PestanaReferencias(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
+{
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(8);
+    auto campo = [&](const QString& nombre, const QString& indicacion) {
+        auto* linea = new QLineEdit;
+        linea->setAccessibleName(nombre);
+        linea->setPlaceholderText(indicacion);
+        columna->addWidget(linea);
+        return linea;
+    };
+    titulo_ = campo(QStringLiteral("Título de la referencia"), QStringLiteral("Título (obra, libro, artículo…)"));
+    url_ = campo(QStringLiteral("Enlace"), QStringLiteral("Enlace (opcional): https://…"));
+    mensajeUrl_ = new QLabel(QStringLiteral("El enlace debe empezar por http:// o https://"));
+    mensajeUrl_->setProperty("clase", "mensaje-campo");
+    mensajeUrl_->setProperty("invalido", true);
+    mensajeUrl_->hide();
+    columna->addWidget(mensajeUrl_);
+    nota_ = campo(QStringLiteral("Nota de la referencia"), QStringLiteral("Por qué es útil (opcional)"));
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    anadir_ = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Añadir referencia"));
+    anadir_->setProperty("primario", true);
+    anadir_->setEnabled(false);
+    fila->addWidget(anadir_);
+    columna->addLayout(fila);
+    connect(titulo_, &QLineEdit::textChanged, this, &PestanaReferencias::validar);
+    connect(url_, &QLineEdit::textChanged, this, &PestanaReferencias::validar);
+    connect(anadir_, &QPushButton::clicked, this, &PestanaReferencias::anadir);
+    lista_ = new QVBoxLayout;
+    lista_->setSpacing(0);
+    columna->addLayout(lista_);
+    columna->addStretch(1);
+    reconstruir();
+}
+
+void PestanaReferencias::validar()
+{
+    const QString url = url_->text().trimmed();
+    const bool malo = !url.isEmpty() && !esUrl(url);
+    mensajeUrl_->setVisible(malo);
+    url_->setProperty("invalido", malo);
+    repulir(url_);
+    anadir_->setEnabled(!titulo_->text().trimmed().isEmpty() && !malo);
+}
+
+void PestanaReferencias::reconstruir()
+{
+    while (QLayoutItem* item = lista_->takeAt(0)) {
+        if (QWidget* viejo = item->widget()) {
+            viejo->hide();
+            viejo->setParent(nullptr);
+            viejo->deleteLater();
+        }
+        delete item;
+    }
+    const Json& referencias = (*enlace_->doc())["referencias"];
+    if (!referencias.is_array() || referencias.empty()) {
+        lista_->addWidget(etiqueta(QStringLiteral("Guarda obras de referencia, libros, artículos o páginas web.")));
+        return;
+    }
+    for (const Json& referencia : referencias) {
+        if (!referencia.is_object())
+            continue;
+        const QString id = textoCampo(referencia, "id");
+        const QString url = textoCampo(referencia, "url");
+        auto* fila = new QFrame;
+        fila->setProperty("clase", "fila-lista");
+        auto* disposicion = new QHBoxLayout(fila);
+        disposicion->setContentsMargins(0, 8, 0, 8);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        auto* titulo = new QLabel(textoCampo(referencia, "titulo"));
+        titulo->setProperty("clase", "titulo-tarea");
+        titulo->setWordWrap(true);
+        textos->addWidget(titulo);
+        if (!textoCampo(referencia, "nota").isEmpty())
+            textos->addWidget(etiqueta(textoCampo(referencia, "nota"), "descripcion"));
+        if (!url.isEmpty()) {
+            auto* direccion = etiqueta(url);
+            direccion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            textos->addWidget(direccion);
+        }
+        disposicion->addLayout(textos, 1);
+        // Only an address the program accepts is handed to the system; an imported one may be anything.
+        if (esUrl(url)) {
+            auto* abrir = new QPushButton(icono(QStringLiteral("external-link"), Rol::texto2), QStringLiteral("Abrir"));
+            abrir->setToolTip(QStringLiteral("Abrir en el navegador"));
+            connect(abrir, &QPushButton::clicked, this, [url] {
+                try {
+                    abrirEnlaceConAviso(plataforma(), url.trimmed());
+                } catch (const std::exception& error) {
+                    avisar(mensajeDe(error), TipoMensaje::error);
+                }
+            });
+            disposicion->addWidget(abrir, 0, Qt::AlignTop);
+        }
+        auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar referencia"));
+        connect(quitar, &QToolButton::clicked, this, [this, id] { borrar(id); }, Qt::QueuedConnection);
+        disposicion->addWidget(quitar, 0, Qt::AlignTop);
+        lista_->addWidget(fila);
+    }
+}
+
+void PestanaReferencias::anadir()
+{
+    const QString titulo = titulo_->text().trimmed();
+    const QString url = url_->text().trimmed();
+    if (titulo.isEmpty() || (!url.isEmpty() && !esUrl(url)))
+        return;
+    Json referencia{{"id", nuevoIdAlmacen(QStringLiteral("ref-")).toStdString()}, {"titulo", titulo.toStdString()}};
+    if (!url.isEmpty())
+        referencia["url"] = url.toStdString();
+    if (!nota_->text().trimmed().isEmpty())
+        referencia["nota"] = nota_->text().trimmed().toStdString();
+    referencia["fecha"] = ahora().toStdString();
+    Json doc = *enlace_->doc();
+    Json lista = doc["referencias"].is_array() ? doc["referencias"] : Json::array();
+    lista.insert(lista.begin(), std::move(referencia));
+    doc["referencias"] = std::move(lista);
+    titulo_->clear();
+    url_->clear();
+    nota_->clear();
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+void PestanaReferencias::borrar(const QString& id)
+{
+    if (!preguntar(QStringLiteral("¿Borrar esta referencia?"), this))
+        return;
+    Json doc = *enlace_->doc();
+    Json restantes = Json::array();
+    for (const Json& referencia : doc["referencias"])
+        if (!(referencia.is_object() && textoCampo(referencia, "id") == id))
+            restantes.push_back(referencia);
+    doc["referencias"] = std::move(restantes);
+    enlace_->cambiar(doc, true);
+    reconstruir();
+}
+
+} // namespace vellisca

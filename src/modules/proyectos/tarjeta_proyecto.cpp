@@ -1,0 +1,172 @@
+#include "modules/proyectos/tarjeta_proyecto.h"
+
+#include "models/proyecto.h"
+#include "shell/campos_json.h"
+#include "shell/fechas.h"
+#include "shell/iconos.h"
+#include "shell/icono_vista.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QLabel* insignia(const QString& texto, const QString& tono)
+{
+    auto* etiqueta = new QLabel(texto);
+    etiqueta->setProperty("clase", "insignia");
+    etiqueta->setProperty("tono", tono.isEmpty() ? QStringLiteral("neutro") : tono);
+    return etiqueta;
+}
+
+int cantidad(const Json& datos, const char* clave)
+{
+    const auto it = datos.find(clave);
+    return it != datos.end() && it->is_array() ? int(it->size()) : 0;
+}
+
+QWidget* contador(const QString& icono, int valor, const QString& ayuda)
+{
+    auto* caja = new QWidget;
+    caja->setToolTip(ayuda);
+    caja->setAccessibleName(QStringLiteral("%1: %2").arg(ayuda).arg(valor));
+    auto* fila = new QHBoxLayout(caja);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(4);
+    EstiloIcono estilo;
+    estilo.rol = Rol::texto3;
+    fila->addWidget(new IconoVista(icono, 14, estilo));
+    auto* numero = new QLabel(QString::number(valor));
+    numero->setProperty("clase", "tenue");
+    fila->addWidget(numero);
+    return caja;
+}
+
+} // namespace
+
+QString TarjetaProyecto::textoInsigniaEntrega(const Json& proyecto, const QDate& hoy)
+{
+    const QString entrega = textoCampo(proyecto, "entrega");
+    QString texto = formatearFecha(entrega);
+    if (textoCampo(proyecto, "estado") == proyecto::enCurso)
+        texto += QStringLiteral(" · ") + textoEntrega(diasHastaEntrega(entrega, hoy));
+    return texto;
+}
+
+QString TarjetaProyecto::tonoInsigniaEntrega(const Json& proyecto, const QDate& hoy)
+{
+    if (textoCampo(proyecto, "estado") != proyecto::enCurso)
+        return {};
+    const auto dias = diasHastaEntrega(textoCampo(proyecto, "entrega"), hoy);
+    if (dias && *dias < 0)
+        return QStringLiteral("error");
+    if (dias && *dias <= 3)
+        return QStringLiteral("aviso");
+    return QStringLiteral("info");
+}
+
+TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasAbiertas, QWidget* padre)
+    : QFrame(padre), id_(proyecto.id)
+{
+    const Json& datos = proyecto.datos;
+    const QString nombre = textoCampo(datos, "nombre");
+    setProperty("clase", "tarjeta-proyecto");
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(nombre);
+    setMinimumWidth(260);
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(16, 14, 12, 14);
+    columna->setSpacing(8);
+
+    auto* cabeza = new QHBoxLayout;
+    auto* titulo = new QLabel(nombre);
+    titulo->setProperty("clase", "nombre-proyecto");
+    titulo->setWordWrap(true);
+    cabeza->addWidget(titulo, 1);
+    const bool favorito = marcaCampo(datos, "favorito");
+    estrella_ = new QToolButton;
+    EstiloIcono estilo;
+    estilo.rol = favorito ? Rol::amarilloOscuro : Rol::texto3;
+    estilo.relleno = favorito;
+    estrella_->setIcon(icono(QStringLiteral("star"), estilo));
+    estrella_->setToolTip(favorito ? QStringLiteral("Quitar de favoritos") : QStringLiteral("Marcar como favorito"));
+    estrella_->setAccessibleName(estrella_->toolTip());
+    estrella_->setCursor(Qt::PointingHandCursor);
+    connect(estrella_, &QToolButton::clicked, this, [this] { emit alternarFavorito(id_); });
+    cabeza->addWidget(estrella_, 0, Qt::AlignTop);
+    columna->addLayout(cabeza);
+
+    const QString descripcion = textoCampo(datos, "descripcion");
+    if (!descripcion.isEmpty()) {
+        auto* linea = new QLabel;
+        linea->setProperty("clase", "descripcion");
+        linea->setWordWrap(true);
+        // Two lines at most: the rest is cut with an ellipsis.
+        const QFontMetrics metricas(linea->font());
+        const QString corto = metricas.elidedText(descripcion.simplified(), Qt::ElideRight, 2 * 230);
+        linea->setText(corto);
+        linea->setToolTip(descripcion);
+        linea->setMaximumHeight(metricas.lineSpacing() * 2 + 4);
+        columna->addWidget(linea);
+    }
+
+    auto* insignias = new QHBoxLayout;
+    insignias->setSpacing(6);
+    const QString estado = textoCampo(datos, "estado");
+    if (estado != proyecto::enCurso)
+        insignias->addWidget(insignia(proyecto::etiquetaEstado(estado).isEmpty() ? estado : proyecto::etiquetaEstado(estado),
+                                      QStringLiteral("neutro")));
+    const QString entrega = textoCampo(datos, "entrega");
+    if (!entrega.isEmpty()) {
+        const QDate hoyLocal = QDate::fromString(hoy(), Qt::ISODate);
+        auto* fecha = insignia(textoInsigniaEntrega(datos, hoyLocal), tonoInsigniaEntrega(datos, hoyLocal));
+        fecha->setToolTip(QStringLiteral("Entrega: ") + entrega);
+        fecha->setObjectName(QStringLiteral("entrega"));
+        insignias->addWidget(fecha);
+    }
+    insignias->addStretch(1);
+    columna->addLayout(insignias);
+
+    auto* contadores = new QHBoxLayout;
+    contadores->setSpacing(12);
+    contadores->addWidget(contador(QStringLiteral("file-image"), cantidad(datos, "archivos"), QStringLiteral("Imágenes y archivos")));
+    contadores->addWidget(contador(QStringLiteral("pen-tool"), cantidad(datos, "planos"), QStringLiteral("Planos anotados")));
+    contadores->addWidget(contador(QStringLiteral("file-text"), cantidad(datos, "notas"), QStringLiteral("Notas")));
+    contadores->addWidget(contador(QStringLiteral("list-checks"), tareasAbiertas, QStringLiteral("Tareas pendientes")));
+    contadores->addStretch(1);
+    const auto modificado = leerFechaLocal(proyecto.actualizado);
+    if (modificado) {
+        auto* cuando = new QLabel(QStringLiteral("Modificado %1 %2").arg(modificado->day()).arg(mesAbreviado(modificado->month())));
+        cuando->setProperty("clase", "tenue");
+        contadores->addWidget(cuando);
+    }
+    columna->addLayout(contadores);
+    columna->addStretch(1);
+}
+
+void TarjetaProyecto::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
+        emit abrir(id_);
+    QFrame::mouseReleaseEvent(evento);
+}
+
+void TarjetaProyecto::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter || evento->key() == Qt::Key_Space) {
+        emit abrir(id_);
+        return;
+    }
+    QFrame::keyPressEvent(evento);
+}
+
+} // namespace vellisca
