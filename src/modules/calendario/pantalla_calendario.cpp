@@ -153,7 +153,10 @@ QWidget* PantallaCalendario::crearMes()
         for (int dia = 0; dia < 7; ++dia) {
             auto* celda = new CeldaMes;
             connect(celda, &CeldaMes::pulsada, this, &PantallaCalendario::seleccionar);
-            connect(celda, &CeldaMes::dobleClic, this, &PantallaCalendario::nuevoEvento);
+            connect(celda, &CeldaMes::dobleClic, this, [this](const QString& fecha) {
+                seleccionar(fecha);
+                nuevoEvento(fecha);
+            });
             rejilla_->addWidget(celda, semana + 1, dia);
             celdas_.push_back(celda);
         }

@@ -50,13 +50,15 @@ void TarjetaDia::mostrarDia(const QString& fecha, const std::vector<ElementoAgen
 {
     fecha_ = fecha;
     const PartesFecha partes = partesFecha(fecha);
-    setTitulo(QStringLiteral("%1 de %2").arg(partes.dia).arg(nombreMes(partes.mes)));
+    titulo_ = QStringLiteral("%1 de %2").arg(partes.dia).arg(nombreMes(partes.mes));
+    setTitulo(titulo_);
 
     // A tick that asked for this reload is still inside its click: rows go once their events are done.
     auto* columna = static_cast<QVBoxLayout*>(lista_->layout());
     while (QLayoutItem* item = columna->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
+            w->setProperty("descartada", true);
             w->deleteLater();
         }
         delete item;
@@ -137,11 +139,11 @@ QWidget* TarjetaDia::fila(const ElementoAgenda& elemento)
 
 namespace {
 
-// The row of an item among the current ones (rows of an earlier day may still await deletion, hidden).
+// The row of an item among the current ones (rows of an earlier reload may still await deletion).
 QWidget* filaActual(QWidget* lista, const QString& clave)
 {
     for (QWidget* fila : lista->findChildren<QWidget*>(clave, Qt::FindDirectChildrenOnly))
-        if (!fila->isHidden())
+        if (!fila->property("descartada").toBool())
             return fila;
     return nullptr;
 }

@@ -21,6 +21,8 @@ public:
     void mostrarDia(const QString& fecha, const std::vector<ElementoAgenda>& elementos);
 
     const QString& fecha() const { return fecha_; }
+    // "{d} de {mes}".
+    const QString& titulo() const { return titulo_; }
     QPushButton* botonEvento() const { return evento_; }
     // The tick of a task, the button that opens an item: by the item's key; null when it is not listed.
     QToolButton* marca(const QString& clave) const;
@@ -39,6 +41,7 @@ private:
     QWidget* fila(const ElementoAgenda& elemento);
 
     QString fecha_;
+    QString titulo_;
     QPushButton* evento_;
     QWidget* lista_;
 };
