@@ -1,6 +1,7 @@
 #include "modules/pantallas.h"
 
 #include "modules/calculadoras/pantalla_calculadoras.h"
+#include "modules/calendario/pantalla_calendario.h"
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
@@ -29,6 +30,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
         {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
         {QStringLiteral("proyectos"), [] { return new PantallaProyectos; }},
+        {QStringLiteral("calendario"), [] { return new PantallaCalendario; }},
         {QStringLiteral("escala"), [] { return new PantallaEscala(Ajustes::instancia().escalaPreferida()); }},
     };
     return tabla;

@@ -48,6 +48,8 @@ Dialogo::Dialogo(const QString& titulo, QWidget* ventana, int ancho)
     connect(escape, &QShortcut::activated, this, &Dialogo::cerrar);
 
     parentWidget()->installEventFilter(this);
+    // Content that grows or shrinks while open (a message, a field shown on demand) resizes the box.
+    caja_->installEventFilter(this);
 }
 
 int Dialogo::anchoCaja(int anchoPedido, int anchoVentana)
@@ -117,6 +119,8 @@ void Dialogo::mousePressEvent(QMouseEvent* evento)
 bool Dialogo::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == parentWidget() && evento->type() == QEvent::Resize && isVisible())
+        colocar();
+    if (objeto == caja_ && evento->type() == QEvent::LayoutRequest && isVisible())
         colocar();
     return QWidget::eventFilter(objeto, evento);
 }

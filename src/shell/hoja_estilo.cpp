@@ -197,6 +197,21 @@ QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="error"] { background: {er
 QLabel[clase="resultado-grande"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.9rem}; color: {texto}; }
 QLabel[clase="leyenda"] { color: {texto-2}; font-weight: 600; }
 QLabel[clase="subtitulo"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.2rem}; color: {texto}; }
+
+QFrame[clase="rejilla-calendario"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 4px; }
+QLabel[clase="cabeza-dia"] {
+    color: {texto-2}; font-weight: 700; font-size: {0.8rem}; padding: {0.45rem} 0; background: {fondo};
+    border: none; border-right: 1px solid {borde}; border-bottom: 1px solid {borde};
+}
+QFrame[clase="columna-semana"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 9px; }
+QFrame[clase="columna-semana"][seleccionada="true"] { border: 2px solid {amarillo-oscuro}; }
+QFrame[clase="columna-semana"] QLabel { background: transparent; border: none; }
+QFrame[clase="columna-semana"] QLabel[clase="numero-dia"] {
+    font-family: "Montserrat"; font-weight: 800; font-size: {1.15rem}; color: {texto};
+    min-width: {2rem}; min-height: {2rem}; max-width: {2rem}; max-height: {2rem}; border-radius: {1rem};
+}
+QFrame[clase="columna-semana"] QLabel[clase="numero-dia"][hoy="true"] { background: {amarillo}; color: #111111; }
+QCheckBox[clase="etiqueta-campo"] { color: {texto-2}; font-weight: 600; font-size: {0.86rem}; }
 )";
 
 

@@ -1,0 +1,115 @@
+#include "models/agenda.h"
+
+#include "models/evento.h"
+#include "models/fechas_calendario.h"
+#include "models/proyecto_agenda.h"
+#include "models/tarea.h"
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
+#include "store/colecciones.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+QString texto(const Json& datos, const char* clave)
+{
+    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
+    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+int rangoPrioridad(const QString& prioridad)
+{
+    if (prioridad == QLatin1String("alta"))
+        return 0;
+    if (prioridad == QLatin1String("media"))
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+DatosAgenda leerDatosAgenda()
+{
+    Almacen& store = almacen();
+    return {store.listar(colecciones::eventos), store.listar(colecciones::proyectos),
+            store.listar(colecciones::tareas)};
+}
+
+std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desde, const QString& hasta,
+                                   bool incluirHechas)
+{
+    std::vector<ElementoAgenda> elementos;
+    for (const RegistroAlmacenado& registro : datos.eventos) {
+        auto del = ocurrencias(registro.id, normalizarEvento(registro.datos), desde, hasta);
+        elementos.insert(elementos.end(), std::make_move_iterator(del.begin()), std::make_move_iterator(del.end()));
+    }
+
+    for (const RegistroAlmacenado& registro : datos.proyectos) {
+        const QString entrega = entregaProyecto(registro.datos);
+        if (!esFecha(entrega) || entrega < desde || entrega > hasta || !proyectoEnCurso(registro.datos))
+            continue;
+        ElementoAgenda elemento;
+        elemento.clave = QStringLiteral("pr-") + registro.id;
+        elemento.fecha = entrega;
+        elemento.titulo = QStringLiteral("Entrega: ") + nombreProyecto(registro.datos);
+        elemento.tipo = QStringLiteral("entrega");
+        elemento.origen = origen::entregaProyecto;
+        elemento.id = registro.id;
+        elemento.proyectoId = registro.id;
+        elementos.push_back(std::move(elemento));
+    }
+
+    for (const RegistroAlmacenado& registro : datos.tareas) {
+        const Json tareaNormal = normalizarTarea(registro.datos);
+        const QString limite = limiteTarea(tareaNormal);
+        if (!esFecha(limite) || limite < desde || limite > hasta)
+            continue;
+        const bool hecha = texto(tareaNormal, "estado") == tarea::hecha;
+        if (hecha && !incluirHechas)
+            continue;
+        ElementoAgenda elemento;
+        elemento.clave = QStringLiteral("ta-") + registro.id;
+        elemento.fecha = limite;
+        elemento.titulo = texto(tareaNormal, "titulo");
+        elemento.tipo = origen::tarea;
+        elemento.origen = origen::tarea;
+        elemento.id = registro.id;
+        elemento.hecha = hecha;
+        elemento.proyectoId = texto(tareaNormal, "proyectoId");
+        elemento.prioridad = texto(tareaNormal, "prioridad");
+        elementos.push_back(std::move(elemento));
+    }
+
+    QCollator colacion(QLocale(QLocale::Spanish, QLocale::Peru));
+    auto hora = [](const ElementoAgenda& e) { return e.hora.isEmpty() ? QStringLiteral("99") : e.hora; };
+    std::stable_sort(elementos.begin(), elementos.end(), [&](const ElementoAgenda& a, const ElementoAgenda& b) {
+        if (a.fecha != b.fecha)
+            return a.fecha < b.fecha;
+        const QString ha = hora(a), hb = hora(b);
+        if (ha != hb)
+            return ha < hb;
+        const int pa = rangoPrioridad(a.prioridad), pb = rangoPrioridad(b.prioridad);
+        if (pa != pb)
+            return pa < pb;
+        return colacion.compare(a.titulo, b.titulo) < 0;
+    });
+    return elementos;
+}
+
+std::map<QString, std::vector<ElementoAgenda>> agruparPorFecha(const std::vector<ElementoAgenda>& elementos)
+{
+    std::map<QString, std::vector<ElementoAgenda>> grupos;
+    for (const ElementoAgenda& elemento : elementos)
+        grupos[elemento.fecha].push_back(elemento);
+    return grupos;
+}
+
+} // namespace vellisca

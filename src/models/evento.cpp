@@ -1,0 +1,216 @@
+#include "models/evento.h"
+
+#include "models/fechas_calendario.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace vellisca {
+
+using Json = nlohmann::ordered_json;
+
+namespace evento {
+
+const std::vector<Tipo>& tipos()
+{
+    static const std::vector<Tipo> lista = {
+        {QStringLiteral("entrega"), QStringLiteral("Entrega"), QStringLiteral("#e5b800"), QStringLiteral("#fff3bf")},
+        {QStringLiteral("examen"), QStringLiteral("Examen"), QStringLiteral("#c4312a"), QStringLiteral("#fde8e6")},
+        {QStringLiteral("clase"), QStringLiteral("Clase"), QStringLiteral("#111"), QStringLiteral("#ececec")},
+        {QStringLiteral("otro"), QStringLiteral("Otro"), QStringLiteral("#8e8e8e"), QString()},
+    };
+    return lista;
+}
+
+const Tipo& tipoTarea()
+{
+    static const Tipo tarea{QStringLiteral("tarea"), QStringLiteral("Tarea"), QStringLiteral("#1e7f46"),
+                            QStringLiteral("#e4f4ea")};
+    return tarea;
+}
+
+const Tipo& buscarTipo(const QString& valor)
+{
+    if (valor == tipoTarea().valor)
+        return tipoTarea();
+    for (const Tipo& tipo : tipos())
+        if (tipo.valor == valor)
+            return tipo;
+    return tipos().back();
+}
+
+} // namespace evento
+
+namespace {
+
+QString texto(const Json& datos, const char* clave)
+{
+    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
+    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// A stored value read as text the way it would print; nothing for a missing value or a structure.
+std::optional<QString> comoTexto(const Json& datos, const char* clave)
+{
+    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
+    if (it == datos.end() || it->is_null() || it->is_structured())
+        return std::nullopt;
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+bool esTipoEvento(const QString& valor)
+{
+    for (const evento::Tipo& tipo : evento::tipos())
+        if (tipo.valor == valor)
+            return true;
+    return false;
+}
+
+bool esPrioridad(const QString& valor)
+{
+    return valor == QLatin1String("alta") || valor == QLatin1String("media") || valor == QLatin1String("baja");
+}
+
+// A start written with its zone (…Z or …±HH:MM) becomes the local date and time it names, so an event entered on
+// another computer or by another program shows at the hour it happens here.
+QString inicioLocal(const QString& inicio)
+{
+    static const QRegularExpression conDesfase(QStringLiteral(R"((Z|z|[+-]\d{2}:\d{2})\z)"));
+    QString resultado = inicio;
+    if (conDesfase.match(inicio).hasMatch()) {
+        QDateTime momento = QDateTime::fromString(inicio, Qt::ISODateWithMs);
+        if (!momento.isValid())
+            momento = QDateTime::fromString(inicio, Qt::ISODate);
+        if (momento.isValid())
+            resultado = momento.toLocalTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+    }
+    if (!esFecha(resultado))
+        return {};
+    return resultado.left(16);
+}
+
+bool esHora(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral(R"(\A\d{2}:\d{2}\z)"));
+    return forma.match(texto).hasMatch();
+}
+
+const char* const camposConocidos[] = {"titulo", "inicio",    "tipo",  "proyectoId",  "fin",
+                                       "curso",  "prioridad", "notas", "repetir", "repetirHasta"};
+
+bool esCampoConocido(const std::string& clave)
+{
+    for (const char* campo : camposConocidos)
+        if (clave == campo)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Json normalizarEvento(const Json& datos)
+{
+    Json evento = Json::object();
+    evento["titulo"] = comoTexto(datos, "titulo").value_or(QStringLiteral("Evento")).toStdString();
+    evento["inicio"] = inicioLocal(texto(datos, "inicio")).toStdString();
+    const QString tipo = texto(datos, "tipo");
+    evento["tipo"] = (esTipoEvento(tipo) ? tipo : QStringLiteral("otro")).toStdString();
+
+    auto conservar = [&](const char* clave, bool valido) {
+        if (valido)
+            evento[clave] = texto(datos, clave).toStdString();
+    };
+    conservar("proyectoId", !texto(datos, "proyectoId").isEmpty());
+    conservar("fin", esHora(texto(datos, "fin")));
+    conservar("curso", !texto(datos, "curso").isEmpty());
+    conservar("prioridad", esPrioridad(texto(datos, "prioridad")));
+    conservar("notas", !texto(datos, "notas").isEmpty());
+    const QString hasta = texto(datos, "repetirHasta");
+    if (texto(datos, "repetir") == evento::semanal && esFecha(hasta)) {
+        evento["repetir"] = evento::semanal.toStdString();
+        evento["repetirHasta"] = hasta.left(10).toStdString();
+    }
+    // Fields of later versions travel along untouched.
+    if (datos.is_object())
+        for (const auto& [clave, valor] : datos.items())
+            if (!esCampoConocido(clave))
+                evento[clave] = valor;
+    return evento;
+}
+
+std::map<QString, QString> validarEvento(const Json& evento)
+{
+    std::map<QString, QString> errores;
+    if (comoTexto(evento, "titulo").value_or(QString()).trimmed().isEmpty())
+        errores[QStringLiteral("titulo")] = QStringLiteral("Escribe un título.");
+    const QString inicio = texto(evento, "inicio");
+    const bool inicioValido = esFecha(inicio);
+    if (!inicioValido)
+        errores[QStringLiteral("inicio")] = QStringLiteral("Elige una fecha válida.");
+    const QString fin = texto(evento, "fin");
+    const QString horaInicio = horaDe(inicio);
+    if (!fin.isEmpty() && !horaInicio.isEmpty() && fin <= horaInicio)
+        errores[QStringLiteral("fin")] = QStringLiteral("La hora de fin debe ser posterior a la de inicio.");
+    if (texto(evento, "repetir") == evento::semanal) {
+        const QString hasta = texto(evento, "repetirHasta");
+        if (!esFecha(hasta))
+            errores[QStringLiteral("repetirHasta")] = QStringLiteral("Indica hasta cuándo se repite.");
+        else if (inicioValido) {
+            const int dias = diasEntre(inicio.left(10), hasta.left(10));
+            if (dias < 0)
+                errores[QStringLiteral("repetirHasta")] = QStringLiteral("La fecha final debe ser posterior al inicio.");
+            else if (dias > evento::diasMaximosRepeticion)
+                errores[QStringLiteral("repetirHasta")] = QStringLiteral("La repetición no puede pasar de un año.");
+        }
+    }
+    return errores;
+}
+
+std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, const QString& desde,
+                                        const QString& hasta)
+{
+    const QString inicio = texto(evento, "inicio");
+    if (!esFecha(inicio))
+        return {};
+    const QString primero = inicio.left(10);
+    const QString repetirHasta = texto(evento, "repetirHasta");
+    const bool semanal = texto(evento, "repetir") == evento::semanal && esFecha(repetirHasta);
+    const QString ultimo = semanal ? repetirHasta.left(10) : primero;
+
+    QString actual = primero;
+    if (semanal && primero < desde) {
+        // The first repetition on or after the start of the range.
+        const int dias = diasEntre(primero, desde);
+        const int semanas = dias > 0 ? (dias + 6) / 7 : -(-dias / 7);
+        actual = sumarDias(primero, semanas * 7);
+    }
+
+    ElementoAgenda plantilla;
+    plantilla.hora = horaDe(inicio);
+    plantilla.fin = texto(evento, "fin");
+    plantilla.titulo = comoTexto(evento, "titulo").value_or(QString());
+    plantilla.tipo = texto(evento, "tipo").isEmpty() ? QStringLiteral("otro") : texto(evento, "tipo");
+    plantilla.origen = origen::evento;
+    plantilla.id = id;
+    plantilla.proyectoId = texto(evento, "proyectoId");
+    plantilla.prioridad = texto(evento, "prioridad");
+    plantilla.curso = texto(evento, "curso");
+
+    std::vector<ElementoAgenda> elementos;
+    while (actual <= ultimo && actual <= hasta) {
+        if (actual >= desde) {
+            ElementoAgenda elemento = plantilla;
+            elemento.clave = QStringLiteral("ev-%1-%2").arg(id, actual);
+            elemento.fecha = actual;
+            elementos.push_back(std::move(elemento));
+        }
+        if (!semanal)
+            break;
+        actual = sumarDias(actual, 7);
+    }
+    return elementos;
+}
+
+} // namespace vellisca

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/elemento_agenda.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <vector>
+
+namespace vellisca {
+
+// The student's own calendar events (collection `eventos`, ids made by idElemento("ev")): titulo, inicio
+// (YYYY-MM-DD or YYYY-MM-DDTHH:MM, local), tipo, and optional proyectoId, fin (HH:MM), curso, prioridad, notas,
+// repetir ("semanal") with repetirHasta (YYYY-MM-DD).
+namespace evento {
+
+inline const QString prefijoId = QStringLiteral("ev");
+inline const QString semanal = QStringLiteral("semanal");
+
+// How a kind is shown: its label, the chip's border colour and the chip's background (empty: the page's own).
+struct Tipo {
+    QString valor;
+    QString etiqueta;
+    QString borde;
+    QString fondo;
+};
+
+// entrega, examen, clase, otro, in the order the dialog and the legend list them.
+const std::vector<Tipo>& tipos();
+// The look of task items, which share the chips and the legend with the kinds.
+const Tipo& tipoTarea();
+// The kind with that value (task items included), or `otro`.
+const Tipo& buscarTipo(const QString& valor);
+
+// A repetition may span at most this many days from the start.
+inline constexpr int diasMaximosRepeticion = 366;
+// The end a new repetition proposes: fifteen weeks after the start.
+inline constexpr int diasRepeticionPropuesta = 105;
+
+} // namespace evento
+
+// Repairs what was read: a text title ("Evento" when missing), a start in local time cut to 16 characters (a start
+// stored with Z or an offset is moved to the local date and time), a known kind, optional fields only in their
+// valid forms, and a weekly repetition only together with its last date. Unknown fields are kept.
+nlohmann::ordered_json normalizarEvento(const nlohmann::ordered_json& datos);
+
+// Field → message for everything that keeps the event from being saved; empty when it may be saved.
+std::map<QString, QString> validarEvento(const nlohmann::ordered_json& evento);
+
+// The agenda items of a normalised event's occurrences between two dates, both included.
+std::vector<ElementoAgenda> ocurrencias(const QString& id, const nlohmann::ordered_json& evento, const QString& desde,
+                                        const QString& hasta);
+
+} // namespace vellisca
