@@ -145,7 +145,7 @@ void PaginaProyecto::construir()
     izquierda->addStretch(1);
     auto* contenedorIzquierda = new QWidget;
     contenedorIzquierda->setLayout(izquierda);
-    contenedorIzquierda->setFixedWidth(340);
+    contenedorIzquierda->setFixedWidth(300);
     cuerpo->addWidget(contenedorIzquierda, 0, Qt::AlignTop);
 
     auto* derecha = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include "modules/proyectos/lista_proyectos.h"
 #include "modules/proyectos/pagina_proyecto.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vellisca {
@@ -41,8 +42,9 @@ void PantallaProyectos::mostrar(const QString& sub, const QString& id)
         lista_ = lista;
     }
     lista_->recargar();
+    // Once the screen is in the window: the dialog covers the whole window it finds then.
     if (sub == QLatin1String("nuevo"))
-        lista_->abrirNuevo();
+        QTimer::singleShot(0, lista_, &ListaProyectos::abrirNuevo);
 }
 
 bool PantallaProyectos::antesDeSalir()

@@ -95,8 +95,9 @@ TEST_F(ProyectosPrueba, CrearAdjuntarVerEnLaListaYEnLaBusqueda)
 {
     irA(QStringLiteral("proyectos"), QStringLiteral("nuevo"));
     ASSERT_NE(pantalla(), nullptr);
+    ASSERT_TRUE(esperarHasta([&] { return pantalla()->lista()->dialogoNuevo() != nullptr; }));
     Dialogo* dialogo = pantalla()->lista()->dialogoNuevo();
-    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->geometry(), marco->rect()) << "the backdrop covers the whole window";
     auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("nombre"));
     auto* crear = dialogo->findChild<QPushButton*>(QStringLiteral("crear"));
     ASSERT_TRUE(nombre && crear);
