@@ -48,7 +48,8 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
     }
 
     for (const RegistroAlmacenado& registro : datos.proyectos) {
-        const QString entrega = entregaProyecto(registro.datos);
+        // Only the date part counts, so a delivery written with a time still lands on its day.
+        const QString entrega = entregaProyecto(registro.datos).left(10);
         if (!esFecha(entrega) || entrega < desde || entrega > hasta || !proyectoEnCurso(registro.datos))
             continue;
         ElementoAgenda elemento;

@@ -232,11 +232,12 @@ TEST_F(CalendarioPrueba, LaTarjetaDelDiaMarcaTareasYAbreLoQueMuestra)
     almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t1"),
                      {{"titulo", "Corte A-A"}, {"estado", "pendiente"}, {"limite", "2025-05-14"}, {"prioridad", "alta"}});
     almacen->guardar(QStringLiteral("eventos"), QStringLiteral("ev-1"),
-                     {{"titulo", "Jurado"}, {"inicio", "2025-05-14T09:00"}, {"fin", "11:00"}, {"tipo", "examen"},
+                     {{"titulo", "Jurado <b>final</b>"}, {"inicio", "2025-05-14T09:00"}, {"fin", "11:00"}, {"tipo", "examen"},
                       {"curso", "Taller V"}, {"prioridad", "media"}});
     auto pantalla = abrir(QStringLiteral("2025-05-14"));
     TarjetaDia* dia = pantalla->tarjetaDia();
-    EXPECT_EQ(dia->textos(), (QStringList{QStringLiteral("09:00–11:00 Jurado | Examen · Taller V · prioridad media"),
+    // Titles show as written, markup included.
+    EXPECT_EQ(dia->textos(), (QStringList{QStringLiteral("09:00–11:00 Jurado <b>final</b> | Examen · Taller V · prioridad media"),
                                           QStringLiteral("Corte A-A | Tarea · prioridad alta"),
                                           QStringLiteral("Entrega: Casa | Entrega del proyecto")}));
 
