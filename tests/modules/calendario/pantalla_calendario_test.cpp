@@ -180,9 +180,11 @@ TEST_F(CalendarioPrueba, RepeticionSemanalEnElDialogoYEliminarla)
     EXPECT_EQ(enviar->text(), QStringLiteral("Guardar cambios"));
     EXPECT_FALSE(hasta->isVisible());
 
-    // Switched on, the repetition proposes fifteen weeks after the start.
+    // Switched on, the repetition proposes fifteen weeks after the start; the box grows to hold its end.
+    const int altoCaja = dialogo->caja()->height();
     QTest::mouseClick(repetir, Qt::LeftButton, {}, QPoint(6, repetir->height() / 2));
     EXPECT_TRUE(hasta->isVisible());
+    EXPECT_TRUE(esperarHasta([&] { return dialogo->caja()->height() > altoCaja; }));
     EXPECT_EQ(hasta->texto(), QStringLiteral("2025-06-16"));
 
     // A year and two days is refused once the user tries to save; a year and a day is accepted.
