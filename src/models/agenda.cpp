@@ -7,6 +7,7 @@
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
+#include "shell/campos_json.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -18,12 +19,6 @@ namespace vellisca {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 int rangoPrioridad(const QString& prioridad)
 {
@@ -53,7 +48,8 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
     }
 
     for (const RegistroAlmacenado& registro : datos.proyectos) {
-        const QString entrega = entregaProyecto(registro.datos);
+        // Only the date part counts, so a delivery written with a time still lands on its day.
+        const QString entrega = entregaProyecto(registro.datos).left(10);
         if (!esFecha(entrega) || entrega < desde || entrega > hasta || !proyectoEnCurso(registro.datos))
             continue;
         ElementoAgenda elemento;
@@ -72,19 +68,19 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
         const QString limite = limiteTarea(tareaNormal);
         if (!esFecha(limite) || limite < desde || limite > hasta)
             continue;
-        const bool hecha = texto(tareaNormal, "estado") == tarea::hecha;
+        const bool hecha = textoCampo(tareaNormal, "estado") == tarea::hecha;
         if (hecha && !incluirHechas)
             continue;
         ElementoAgenda elemento;
         elemento.clave = QStringLiteral("ta-") + registro.id;
         elemento.fecha = limite;
-        elemento.titulo = texto(tareaNormal, "titulo");
+        elemento.titulo = textoCampo(tareaNormal, "titulo");
         elemento.tipo = origen::tarea;
         elemento.origen = origen::tarea;
         elemento.id = registro.id;
         elemento.hecha = hecha;
-        elemento.proyectoId = texto(tareaNormal, "proyectoId");
-        elemento.prioridad = texto(tareaNormal, "prioridad");
+        elemento.proyectoId = textoCampo(tareaNormal, "proyectoId");
+        elemento.prioridad = textoCampo(tareaNormal, "prioridad");
         elementos.push_back(std::move(elemento));
     }
 

@@ -1,6 +1,7 @@
 #include "models/evento.h"
 
 #include "models/fechas_calendario.h"
+#include "shell/campos_json.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -42,12 +43,6 @@ const Tipo& buscarTipo(const QString& valor)
 } // namespace evento
 
 namespace {
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 // A stored value read as text the way it would print; nothing for a missing value or a structure.
 std::optional<QString> comoTexto(const Json& datos, const char* clave)
@@ -114,21 +109,21 @@ Json normalizarEvento(const Json& datos)
 {
     Json evento = Json::object();
     evento["titulo"] = comoTexto(datos, "titulo").value_or(QStringLiteral("Evento")).toStdString();
-    evento["inicio"] = inicioLocal(texto(datos, "inicio")).toStdString();
-    const QString tipo = texto(datos, "tipo");
+    evento["inicio"] = inicioLocal(textoCampo(datos, "inicio")).toStdString();
+    const QString tipo = textoCampo(datos, "tipo");
     evento["tipo"] = (esTipoEvento(tipo) ? tipo : QStringLiteral("otro")).toStdString();
 
     auto conservar = [&](const char* clave, bool valido) {
         if (valido)
-            evento[clave] = texto(datos, clave).toStdString();
+            evento[clave] = textoCampo(datos, clave).toStdString();
     };
-    conservar("proyectoId", !texto(datos, "proyectoId").isEmpty());
-    conservar("fin", esHora(texto(datos, "fin")));
-    conservar("curso", !texto(datos, "curso").isEmpty());
-    conservar("prioridad", esPrioridad(texto(datos, "prioridad")));
-    conservar("notas", !texto(datos, "notas").isEmpty());
-    const QString hasta = texto(datos, "repetirHasta");
-    if (texto(datos, "repetir") == evento::semanal && esFecha(hasta)) {
+    conservar("proyectoId", !textoCampo(datos, "proyectoId").isEmpty());
+    conservar("fin", esHora(textoCampo(datos, "fin")));
+    conservar("curso", !textoCampo(datos, "curso").isEmpty());
+    conservar("prioridad", esPrioridad(textoCampo(datos, "prioridad")));
+    conservar("notas", !textoCampo(datos, "notas").isEmpty());
+    const QString hasta = textoCampo(datos, "repetirHasta");
+    if (textoCampo(datos, "repetir") == evento::semanal && esFecha(hasta)) {
         evento["repetir"] = evento::semanal.toStdString();
         evento["repetirHasta"] = hasta.left(10).toStdString();
     }
@@ -145,16 +140,16 @@ std::map<QString, QString> validarEvento(const Json& evento)
     std::map<QString, QString> errores;
     if (comoTexto(evento, "titulo").value_or(QString()).trimmed().isEmpty())
         errores[QStringLiteral("titulo")] = QStringLiteral("Escribe un título.");
-    const QString inicio = texto(evento, "inicio");
+    const QString inicio = textoCampo(evento, "inicio");
     const bool inicioValido = esFecha(inicio);
     if (!inicioValido)
         errores[QStringLiteral("inicio")] = QStringLiteral("Elige una fecha válida.");
-    const QString fin = texto(evento, "fin");
+    const QString fin = textoCampo(evento, "fin");
     const QString horaInicio = horaDe(inicio);
     if (!fin.isEmpty() && !horaInicio.isEmpty() && fin <= horaInicio)
         errores[QStringLiteral("fin")] = QStringLiteral("La hora de fin debe ser posterior a la de inicio.");
-    if (texto(evento, "repetir") == evento::semanal) {
-        const QString hasta = texto(evento, "repetirHasta");
+    if (textoCampo(evento, "repetir") == evento::semanal) {
+        const QString hasta = textoCampo(evento, "repetirHasta");
         if (!esFecha(hasta))
             errores[QStringLiteral("repetirHasta")] = QStringLiteral("Indica hasta cuándo se repite.");
         else if (inicioValido) {
@@ -171,12 +166,12 @@ std::map<QString, QString> validarEvento(const Json& evento)
 std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, const QString& desde,
                                         const QString& hasta)
 {
-    const QString inicio = texto(evento, "inicio");
+    const QString inicio = textoCampo(evento, "inicio");
     if (!esFecha(inicio))
         return {};
     const QString primero = inicio.left(10);
-    const QString repetirHasta = texto(evento, "repetirHasta");
-    const bool semanal = texto(evento, "repetir") == evento::semanal && esFecha(repetirHasta);
+    const QString repetirHasta = textoCampo(evento, "repetirHasta");
+    const bool semanal = textoCampo(evento, "repetir") == evento::semanal && esFecha(repetirHasta);
     const QString ultimo = semanal ? repetirHasta.left(10) : primero;
 
     QString actual = primero;
@@ -189,14 +184,14 @@ std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, c
 
     ElementoAgenda plantilla;
     plantilla.hora = horaDe(inicio);
-    plantilla.fin = texto(evento, "fin");
+    plantilla.fin = textoCampo(evento, "fin");
     plantilla.titulo = comoTexto(evento, "titulo").value_or(QString());
-    plantilla.tipo = texto(evento, "tipo").isEmpty() ? QStringLiteral("otro") : texto(evento, "tipo");
+    plantilla.tipo = textoCampo(evento, "tipo").isEmpty() ? QStringLiteral("otro") : textoCampo(evento, "tipo");
     plantilla.origen = origen::evento;
     plantilla.id = id;
-    plantilla.proyectoId = texto(evento, "proyectoId");
-    plantilla.prioridad = texto(evento, "prioridad");
-    plantilla.curso = texto(evento, "curso");
+    plantilla.proyectoId = textoCampo(evento, "proyectoId");
+    plantilla.prioridad = textoCampo(evento, "prioridad");
+    plantilla.curso = textoCampo(evento, "curso");
 
     std::vector<ElementoAgenda> elementos;
     while (actual <= ultimo && actual <= hasta) {

@@ -4,6 +4,7 @@
 #include "models/fechas_calendario.h"
 #include "models/proyecto_agenda.h"
 #include "models/tarea.h"
+#include "shell/campos_json.h"
 
 #include <algorithm>
 
@@ -12,12 +13,6 @@ namespace vellisca {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 const QString tipoEntrega = QStringLiteral("entrega");
 const QString tipoTarea = QStringLiteral("tarea");
@@ -48,10 +43,10 @@ std::vector<Recordatorio> recordatorios(const DatosAgenda& datos, const QString&
     for (const RegistroAlmacenado& registro : datos.tareas) {
         const Json t = normalizarTarea(registro.datos);
         const QString limite = limiteTarea(t);
-        if (limite.isEmpty() || texto(t, "estado") == tarea::hecha)
+        if (limite.isEmpty() || textoCampo(t, "estado") == tarea::hecha)
             continue;
-        const QString proyecto = texto(t, "proyectoId");
-        lista.push_back({texto(t, "titulo"), limite, tipoTarea,
+        const QString proyecto = textoCampo(t, "proyectoId");
+        lista.push_back({textoCampo(t, "titulo"), limite, tipoTarea,
                          proyecto.isEmpty() ? Ruta{QStringLiteral("planificador"), {}, {}}
                                             : Ruta{QStringLiteral("proyectos"), QStringLiteral("p"), proyecto},
                          0, QString()});
@@ -59,9 +54,9 @@ std::vector<Recordatorio> recordatorios(const DatosAgenda& datos, const QString&
     const QString enUnaSemana = sumarDias(hoy, 7);
     for (const RegistroAlmacenado& registro : datos.eventos) {
         const Json e = normalizarEvento(registro.datos);
-        const QString tipo = texto(e, "tipo");
+        const QString tipo = textoCampo(e, "tipo");
         const bool examen = tipo == QLatin1String("examen");
-        if (tipo != tipoEntrega && !examen && texto(e, "prioridad") != QLatin1String("alta"))
+        if (tipo != tipoEntrega && !examen && textoCampo(e, "prioridad") != QLatin1String("alta"))
             continue;
         for (const ElementoAgenda& ocurrencia : ocurrencias(registro.id, e, hoy, enUnaSemana))
             lista.push_back({examen ? QStringLiteral("Examen: ") + ocurrencia.titulo : ocurrencia.titulo,

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 
 namespace vellisca {
 
@@ -96,7 +97,8 @@ ChipAgenda::ChipAgenda(ElementoAgenda elemento, QWidget* padre) : QWidget(padre)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const QString horas = textoHoras(elemento_);
     setAccessibleName(horas.isEmpty() ? elemento_.titulo : horas + QLatin1Char(' ') + elemento_.titulo);
-    setToolTip(accessibleName());
+    // Titles are the user's text: the tooltip shows them as written, never as markup.
+    setToolTip(Qt::convertFromPlainText(accessibleName()));
 }
 
 QFont ChipAgenda::fuente(bool negrita) const

@@ -16,6 +16,7 @@
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
 #include "store/identificadores.h"
+#include "shell/campos_json.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,12 +36,6 @@ namespace vellisca {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 void fijarOQuitar(Json& datos, const char* clave, const QString& valor)
 {
@@ -101,13 +96,13 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     // What the dialog holds changes with every edit; it is stored only when saved.
     auto editado = std::make_shared<Json>(opciones.evento.is_object() ? opciones.evento : Json::object());
     // The last end of repetition, offered again when the repetition is switched back on.
-    auto hastaAnterior = std::make_shared<QString>(texto(*editado, "repetirHasta"));
+    auto hastaAnterior = std::make_shared<QString>(textoCampo(*editado, "repetirHasta"));
     auto intentado = std::make_shared<bool>(false);
-    const QString inicio = texto(*editado, "inicio");
+    const QString inicio = textoCampo(*editado, "inicio");
 
     auto* contenido = dialogo->contenido();
 
-    auto* titulo = new QLineEdit(texto(*editado, "titulo"));
+    auto* titulo = new QLineEdit(textoCampo(*editado, "titulo"));
     titulo->setObjectName(QStringLiteral("titulo-evento"));
     titulo->setMaxLength(120);
     titulo->setPlaceholderText(QStringLiteral("Ej.: Entrega de la lámina 2"));
@@ -125,7 +120,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     auto* hora = new CampoHora(QStringLiteral("Hora (opcional)"),
                                horaInicial.isEmpty() ? std::nullopt : std::optional(horaInicial));
     hora->setObjectName(QStringLiteral("hora-evento"));
-    const QString finInicial = texto(*editado, "fin");
+    const QString finInicial = textoCampo(*editado, "fin");
     auto* fin = new CampoHora(QStringLiteral("Hasta"), finInicial.isEmpty() ? std::nullopt : std::optional(finInicial));
     fin->setObjectName(QStringLiteral("fin-evento"));
     fin->setEnabled(!horaInicial.isEmpty());
@@ -141,17 +136,17 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     std::vector<OpcionSeleccion> tipos;
     for (const evento::Tipo& tipo : evento::tipos())
         tipos.push_back({tipo.valor, tipo.etiqueta});
-    auto* tipo = new CampoSeleccion(texto(*editado, "tipo").isEmpty() ? QStringLiteral("otro") : texto(*editado, "tipo"),
+    auto* tipo = new CampoSeleccion(textoCampo(*editado, "tipo").isEmpty() ? QStringLiteral("otro") : textoCampo(*editado, "tipo"),
                                     tipos, QStringLiteral("Tipo"));
     tipo->setObjectName(QStringLiteral("tipo-evento"));
     std::vector<OpcionSeleccion> prioridades{{QString(), QStringLiteral("—")}};
     for (const tarea::Opcion& opcion : tarea::prioridades())
         prioridades.push_back({opcion.valor, opcion.etiqueta});
-    auto* prioridad = new CampoSeleccion(texto(*editado, "prioridad"), prioridades, QStringLiteral("Prioridad"));
+    auto* prioridad = new CampoSeleccion(textoCampo(*editado, "prioridad"), prioridades, QStringLiteral("Prioridad"));
     prioridad->setObjectName(QStringLiteral("prioridad-evento"));
     auto* columnaCurso = new QVBoxLayout;
     columnaCurso->setSpacing(4);
-    auto* curso = new QLineEdit(texto(*editado, "curso"));
+    auto* curso = new QLineEdit(textoCampo(*editado, "curso"));
     curso->setObjectName(QStringLiteral("curso-evento"));
     curso->setMaxLength(80);
     curso->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
@@ -163,7 +158,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     filaTipo->addLayout(columnaCurso, 2);
     contenido->addLayout(filaTipo);
 
-    const QString proyectoInicial = texto(*editado, "proyectoId");
+    const QString proyectoInicial = textoCampo(*editado, "proyectoId");
     auto* proyecto = new SelectorProyecto(proyectoInicial.isEmpty() ? std::nullopt : std::optional(proyectoInicial),
                                           QStringLiteral("Proyecto (opcional)"));
     contenido->addWidget(proyecto);
@@ -172,8 +167,8 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     filaRepetir->setSpacing(12);
     auto* repetir = new QCheckBox(QStringLiteral("Repetir cada semana"));
     repetir->setObjectName(QStringLiteral("repetir-evento"));
-    repetir->setChecked(texto(*editado, "repetir") == evento::semanal);
-    auto* hasta = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(texto(*editado, "repetirHasta")));
+    repetir->setChecked(textoCampo(*editado, "repetir") == evento::semanal);
+    auto* hasta = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(textoCampo(*editado, "repetirHasta")));
     hasta->setObjectName(QStringLiteral("repetir-hasta"));
     auto* errorHasta = mensaje(QStringLiteral("repetirHasta"));
     auto* bloqueHasta = new QWidget;
@@ -187,7 +182,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     filaRepetir->addWidget(bloqueHasta, 1);
     contenido->addLayout(filaRepetir);
 
-    auto* notas = new QPlainTextEdit(texto(*editado, "notas"));
+    auto* notas = new QPlainTextEdit(textoCampo(*editado, "notas"));
     notas->setObjectName(QStringLiteral("notas-evento"));
     notas->setAccessibleName(QStringLiteral("Notas"));
     notas->setTabChangesFocus(true);
@@ -203,9 +198,9 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
         botones->addWidget(eliminar);
         QObject::connect(eliminar, &QPushButton::clicked, dialogo, [=] {
             const Json& original = opciones.evento;
-            const QString nombre = texto(original, "titulo");
+            const QString nombre = textoCampo(original, "titulo");
             const QString pregunta =
-                texto(original, "repetir") == evento::semanal
+                textoCampo(original, "repetir") == evento::semanal
                     ? QStringLiteral("¿Eliminar «%1» y todas sus repeticiones? Irá a la papelera.").arg(nombre)
                     : QStringLiteral("¿Eliminar «%1»? Irá a la papelera.").arg(nombre);
             if (!preguntar(pregunta, dialogo))
@@ -284,7 +279,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
         if (activa) {
             QString propuesta = *hastaAnterior;
             if (propuesta.isEmpty()) {
-                const QString desde = esFecha(texto(*editado, "inicio")) ? texto(*editado, "inicio").left(10) : hoy();
+                const QString desde = esFecha(textoCampo(*editado, "inicio")) ? textoCampo(*editado, "inicio").left(10) : hoy();
                 propuesta = sumarDias(desde, evento::diasRepeticionPropuesta);
             }
             (*editado)["repetir"] = evento::semanal.toStdString();
@@ -312,7 +307,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
         if (!validarEvento(*editado).empty())
             return;
         Json guardar = *editado;
-        guardar["titulo"] = texto(guardar, "titulo").trimmed().toStdString();
+        guardar["titulo"] = textoCampo(guardar, "titulo").trimmed().toStdString();
         // Absent and empty fields are left out of what is stored.
         for (auto it = guardar.begin(); it != guardar.end();) {
             if (it->is_null() || (it->is_string() && it->get<std::string>().empty()))

@@ -118,6 +118,7 @@ QWidget* TarjetaDia::fila(const ElementoAgenda& elemento)
         linea->setProperty("clase", "tenue");
     auto* pequena = new QLabel(detalle(elemento));
     pequena->setObjectName(QStringLiteral("detalle"));
+    pequena->setTextFormat(Qt::PlainText);
     pequena->setProperty("clase", "detalle-resultado");
     pequena->setWordWrap(true);
     textos->addWidget(linea);

@@ -180,9 +180,11 @@ TEST_F(CalendarioPrueba, RepeticionSemanalEnElDialogoYEliminarla)
     EXPECT_EQ(enviar->text(), QStringLiteral("Guardar cambios"));
     EXPECT_FALSE(hasta->isVisible());
 
-    // Switched on, the repetition proposes fifteen weeks after the start.
+    // Switched on, the repetition proposes fifteen weeks after the start; the box grows to hold its end.
+    const int altoCaja = dialogo->caja()->height();
     QTest::mouseClick(repetir, Qt::LeftButton, {}, QPoint(6, repetir->height() / 2));
     EXPECT_TRUE(hasta->isVisible());
+    EXPECT_TRUE(esperarHasta([&] { return dialogo->caja()->height() > altoCaja; }));
     EXPECT_EQ(hasta->texto(), QStringLiteral("2025-06-16"));
 
     // A year and two days is refused once the user tries to save; a year and a day is accepted.
@@ -232,11 +234,12 @@ TEST_F(CalendarioPrueba, LaTarjetaDelDiaMarcaTareasYAbreLoQueMuestra)
     almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t1"),
                      {{"titulo", "Corte A-A"}, {"estado", "pendiente"}, {"limite", "2025-05-14"}, {"prioridad", "alta"}});
     almacen->guardar(QStringLiteral("eventos"), QStringLiteral("ev-1"),
-                     {{"titulo", "Jurado"}, {"inicio", "2025-05-14T09:00"}, {"fin", "11:00"}, {"tipo", "examen"},
+                     {{"titulo", "Jurado <b>final</b>"}, {"inicio", "2025-05-14T09:00"}, {"fin", "11:00"}, {"tipo", "examen"},
                       {"curso", "Taller V"}, {"prioridad", "media"}});
     auto pantalla = abrir(QStringLiteral("2025-05-14"));
     TarjetaDia* dia = pantalla->tarjetaDia();
-    EXPECT_EQ(dia->textos(), (QStringList{QStringLiteral("09:00–11:00 Jurado | Examen · Taller V · prioridad media"),
+    // Titles show as written, markup included.
+    EXPECT_EQ(dia->textos(), (QStringList{QStringLiteral("09:00–11:00 Jurado <b>final</b> | Examen · Taller V · prioridad media"),
                                           QStringLiteral("Corte A-A | Tarea · prioridad alta"),
                                           QStringLiteral("Entrega: Casa | Entrega del proyecto")}));
 
