@@ -2,7 +2,7 @@
 
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
-#include "models/proyecto_agenda.h"
+#include "models/proyecto.h"
 #include "models/tarea.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -48,14 +48,16 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
     }
 
     for (const RegistroAlmacenado& registro : datos.proyectos) {
+        const Json proyectoNormal = normalizarProyecto(registro.datos);
         // Only the date part counts, so a delivery written with a time still lands on its day.
-        const QString entrega = entregaProyecto(registro.datos).left(10);
-        if (!esFecha(entrega) || entrega < desde || entrega > hasta || !proyectoEnCurso(registro.datos))
+        const QString entrega = textoCampo(proyectoNormal, "entrega").left(10);
+        if (!esFecha(entrega) || entrega < desde || entrega > hasta ||
+            textoCampo(proyectoNormal, "estado") != proyecto::enCurso)
             continue;
         ElementoAgenda elemento;
         elemento.clave = QStringLiteral("pr-") + registro.id;
         elemento.fecha = entrega;
-        elemento.titulo = QStringLiteral("Entrega: ") + nombreProyecto(registro.datos);
+        elemento.titulo = QStringLiteral("Entrega: ") + textoCampo(proyectoNormal, "nombre");
         elemento.tipo = QStringLiteral("entrega");
         elemento.origen = origen::entregaProyecto;
         elemento.id = registro.id;

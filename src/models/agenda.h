@@ -10,8 +10,7 @@
 
 namespace vellisca {
 
-// What the agenda is made from: the records as stored. The agenda normalises events and tasks itself and reads
-// only the delivery date, state and name of projects.
+// What the agenda is made from: the records as stored; the agenda normalises each through its own model.
 struct DatosAgenda {
     std::vector<RegistroAlmacenado> eventos;
     std::vector<RegistroAlmacenado> proyectos;

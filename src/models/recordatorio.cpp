@@ -2,7 +2,7 @@
 
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
-#include "models/proyecto_agenda.h"
+#include "models/proyecto.h"
 #include "models/tarea.h"
 #include "shell/campos_json.h"
 
@@ -34,10 +34,11 @@ std::vector<Recordatorio> recordatorios(const DatosAgenda& datos, const QString&
 {
     std::vector<Recordatorio> lista;
     for (const RegistroAlmacenado& registro : datos.proyectos) {
-        const QString entrega = entregaProyecto(registro.datos);
-        if (entrega.isEmpty() || !proyectoEnCurso(registro.datos))
+        const Json proyectoNormal = normalizarProyecto(registro.datos);
+        const QString entrega = textoCampo(proyectoNormal, "entrega");
+        if (entrega.isEmpty() || textoCampo(proyectoNormal, "estado") != proyecto::enCurso)
             continue;
-        lista.push_back({nombreProyecto(registro.datos), entrega, tipoEntrega,
+        lista.push_back({textoCampo(proyectoNormal, "nombre"), entrega, tipoEntrega,
                          {QStringLiteral("proyectos"), QStringLiteral("p"), registro.id}, 0, QString()});
     }
     for (const RegistroAlmacenado& registro : datos.tareas) {
