@@ -212,6 +212,9 @@ QFrame[clase="columna-semana"] QLabel[clase="numero-dia"] {
 }
 QFrame[clase="columna-semana"] QLabel[clase="numero-dia"][hoy="true"] { background: {amarillo}; color: #111111; }
 QCheckBox[clase="etiqueta-campo"] { color: {texto-2}; font-weight: 600; font-size: {0.86rem}; }
+QDateEdit::drop-down { border: none; width: {1.6rem}; }
+QDateEdit::down-arrow { image: url({flecha}); width: 14px; height: 14px; }
+QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
 )";
 
 
