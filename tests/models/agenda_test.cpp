@@ -2,7 +2,7 @@
 
 #include "almacen_temporal.h"
 #include "models/agenda.h"
-#include "models/zona_horaria.h"
+#include "zona_horaria.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "impresion_qt.h"
 
 #include "models/evento.h"
-#include "models/zona_horaria.h"
+#include "zona_horaria.h"
 
 #include <gtest/gtest.h>
 
