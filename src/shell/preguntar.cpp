@@ -27,6 +27,8 @@ bool preguntar(const QString& pregunta, QWidget* padre)
     if (respuestaFija())
         return respuestaFija()(pregunta);
     QMessageBox caja(QMessageBox::Question, identidad::nombreProducto, pregunta, QMessageBox::NoButton, padre);
+    // Questions quote names the user typed: shown as written, never as markup.
+    caja.setTextFormat(Qt::PlainText);
     QPushButton* si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
     caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
     si->setProperty("primario", true);
