@@ -77,6 +77,7 @@ int ejecutar(int argc, char** argv)
 
     prepararServicios(carpeta);
     Apariencia::cargarFuentes();
+    Apariencia::instancia().retenerHoja();
     Apariencia::seguirAjustes(opciones.tema);
     // The study timer outlives every screen; its end tones stay silent where there is no audio output.
     TemporizadorEstudio::instancia().setSonido([] { ReproductorAviso::reproducir(); });
@@ -85,6 +86,7 @@ int ejecutar(int argc, char** argv)
     VentanaPrincipal ventana(carpeta);
     conectarPlataforma(carpeta, &ventana);
     ventana.abrirRuta(opciones.ruta);
+    Apariencia::instancia().soltarHoja();
     if (opciones.captura) {
         try {
             capturarVentana(ventana, opciones.tamanoCaptura, opciones.archivoCaptura);

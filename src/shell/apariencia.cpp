@@ -86,9 +86,28 @@ void Apariencia::reconstruir()
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->setFont(fuenteCuerpo(fuenteRaiz_));
         app->setPalette(paletaDe(*this));
-        app->setStyleSheet(hojaDeEstilo(tema_, fuenteRaiz_));
+        const QString hoja = hojaDeEstilo(tema_, fuenteRaiz_);
+        if (hojaRetenida_)
+            hojaPendiente_ = hoja;
+        else
+            app->setStyleSheet(hoja);
     }
     emit cambiada();
+}
+
+void Apariencia::retenerHoja()
+{
+    hojaRetenida_ = true;
+}
+
+void Apariencia::soltarHoja()
+{
+    if (!hojaRetenida_)
+        return;
+    hojaRetenida_ = false;
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !hojaPendiente_.isNull())
+        app->setStyleSheet(hojaPendiente_);
+    hojaPendiente_.clear();
 }
 
 void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)

@@ -28,6 +28,11 @@ public:
     int rem(double unidades) const;
 
     void aplicar(NombreTema tema, TamanoInterfaz tamano);
+
+    // While a window is being built the style sheet waits: applied once to the finished tree, its rules are
+    // matched once per widget instead of again at every reparenting. Fonts and colours apply at once.
+    void retenerHoja();
+    void soltarHoja();
     // The window width decides the root font size of the normal and large sizes.
     void ajustarAnchoVentana(int ancho);
 
@@ -51,6 +56,8 @@ private:
     int anchoVentana_ = 0;
     double fuenteRaiz_ = fuenteRaizInicial;
     bool aplicada_ = false;
+    bool hojaRetenida_ = false;
+    QString hojaPendiente_;
 };
 
 } // namespace vellisca

@@ -61,7 +61,7 @@ void BotonMarca::paintEvent(QPaintEvent*)
     const double escala = alto / 83.0;
     const double finPalabra = (96 + QFontMetricsF(Apariencia::fuenteTitulo(62, 800)).horizontalAdvance(
                                         QStringLiteral("Vellisca"))) * escala;
-    painter.setFont(Apariencia::fuenteTitulo(13, 600));
+    painter.setFont(Apariencia::fuenteTitulo(13, 700));
     painter.setPen(Apariencia::instancia().color(Rol::texto2));
     painter.drawText(QPointF(finPalabra + 5, arriba + 63 * escala), QStringLiteral("Studio"));
 }
