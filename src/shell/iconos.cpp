@@ -107,6 +107,13 @@ QIcon icono(const QString& nombre, Rol rol)
     return icono(nombre, estilo);
 }
 
+QIcon iconoPrimario(const QString& nombre)
+{
+    EstiloIcono estilo;
+    estilo.colorFijo = QColor(0x11, 0x11, 0x11);
+    return icono(nombre, estilo);
+}
+
 QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo, qreal escalaPantalla)
 {
     return dibujar(nombre, QSize(lado, lado), colorDe(estilo, QIcon::Normal), estilo.grosor, estilo.relleno,

@@ -21,6 +21,8 @@ struct EstiloIcono {
 
 QIcon icono(const QString& nombre, const EstiloIcono& estilo = {});
 QIcon icono(const QString& nombre, Rol rol);
+// For primary buttons: dark on the brand yellow in both themes.
+QIcon iconoPrimario(const QString& nombre);
 
 // A picture of the icon at a size in pixels, in the current theme.
 QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo = {}, qreal escalaPantalla = 1.0);

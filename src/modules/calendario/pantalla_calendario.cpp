@@ -72,7 +72,7 @@ PantallaCalendario::PantallaCalendario(QWidget* padre) : PantallaModulo(padre), 
     auto* cabecera = new Cabecera(QStringLiteral("Calendario"),
                                   QStringLiteral("Entregas, clases y exámenes. También muestra las fechas de entrega de "
                                                  "tus proyectos y las fechas límite de tus tareas."));
-    auto* nuevo = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Nuevo evento"));
+    auto* nuevo = new QPushButton(iconoPrimario(QStringLiteral("plus")), QStringLiteral("Nuevo evento"));
     nuevo->setObjectName(QStringLiteral("nuevo-evento"));
     nuevo->setProperty("primario", true);
     connect(nuevo, &QPushButton::clicked, this, [this] { nuevoEvento(seleccionada_); });

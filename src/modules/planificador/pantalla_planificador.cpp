@@ -66,7 +66,7 @@ PantallaPlanificador::PantallaPlanificador(QWidget* padre) : PantallaModulo(padr
     auto* cabecera = new Cabecera(QStringLiteral("Planificador"),
                                   QStringLiteral("Todas tus tareas: las de cada proyecto y las sueltas. Mueve cada "
                                                  "tarea de columna según avances."));
-    auto* nueva = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Nueva tarea"));
+    auto* nueva = new QPushButton(iconoPrimario(QStringLiteral("plus")), QStringLiteral("Nueva tarea"));
     nueva->setProperty("primario", true);
     connect(nueva, &QPushButton::clicked, this, [this] { abrirDialogo({}); });
     cabecera->agregarAccion(nueva);

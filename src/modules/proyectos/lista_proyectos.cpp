@@ -43,16 +43,31 @@ constexpr int columnasTarjetas = 3;
 
 enum Vista { cargando, sinProyectos, conProyectos };
 
-QPushButton* chip(const QString& texto)
+// A filter that is on or off; its icon stays dark on the yellow of the active state in both themes.
+QPushButton* chip(const QString& texto, const QString& nombreIcono)
 {
     auto* boton = new QPushButton(texto);
     boton->setProperty("clase", "chip");
     boton->setCheckable(true);
-    QObject::connect(boton, &QPushButton::toggled, boton, [boton](bool activo) {
+    auto pintar = [boton, nombreIcono](bool activo) {
+        EstiloIcono estilo;
+        estilo.rol = Rol::texto2;
+        if (activo)
+            estilo.colorFijo = QColor(0x11, 0x11, 0x11);
+        boton->setIcon(icono(nombreIcono, estilo));
         boton->setProperty("activa", activo);
         repulir(boton);
-    });
+    };
+    pintar(false);
+    QObject::connect(boton, &QPushButton::toggled, boton, pintar);
     return boton;
+}
+
+// Drop-downs of the filter row give up width before the row overflows the page.
+void estrechable(CampoSeleccion* campo)
+{
+    campo->combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    campo->combo()->setMinimumContentsLength(9);
 }
 
 } // namespace
@@ -70,7 +85,7 @@ ListaProyectos::ListaProyectos(QWidget* padre) : QWidget(padre)
     auto* importar = new QPushButton(icono(QStringLiteral("upload")), QStringLiteral("Importar proyecto"));
     importar->setObjectName(QStringLiteral("importar"));
     connect(importar, &QPushButton::clicked, this, &ListaProyectos::importar);
-    auto* nuevo = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Nuevo proyecto"));
+    auto* nuevo = new QPushButton(iconoPrimario(QStringLiteral("plus")), QStringLiteral("Nuevo proyecto"));
     nuevo->setObjectName(QStringLiteral("nuevo"));
     nuevo->setProperty("primario", true);
     connect(nuevo, &QPushButton::clicked, this, &ListaProyectos::abrirNuevo);
@@ -125,18 +140,19 @@ QWidget* ListaProyectos::crearHerramientas()
     buscador_->setPlaceholderText(QStringLiteral("Buscar por nombre, notas, referencias…"));
     buscador_->addAction(icono(QStringLiteral("search"), Rol::texto3), QLineEdit::LeadingPosition);
     buscador_->setClearButtonEnabled(true);
-    buscador_->setMinimumWidth(220);
+    buscador_->setMinimumWidth(170);
     connect(buscador_, &QLineEdit::textChanged, this, [this](const QString& texto) {
         filtro_.texto = texto;
         mostrarLista();
     });
-    disposicion->addWidget(buscador_, 2, Qt::AlignBottom);
+    disposicion->addWidget(buscador_, 1, Qt::AlignBottom);
 
     categoria_ = new CampoSeleccion({}, std::vector<OpcionSeleccion>{}, QStringLiteral("Categoría"));
     connect(categoria_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.categoria = valor;
         mostrarLista();
     });
+    estrechable(categoria_);
     disposicion->addWidget(categoria_, 1);
 
     std::vector<OpcionSeleccion> estados = {{QStringLiteral("activos"), QStringLiteral("Activos (sin archivados)")},
@@ -148,10 +164,10 @@ QWidget* ListaProyectos::crearHerramientas()
         filtro_.estado = valor;
         mostrarLista();
     });
+    estrechable(estado_);
     disposicion->addWidget(estado_, 1);
 
-    favoritos_ = chip(QStringLiteral("Favoritos"));
-    favoritos_->setIcon(icono(QStringLiteral("star"), Rol::texto2));
+    favoritos_ = chip(QStringLiteral("Favoritos"), QStringLiteral("star"));
     connect(favoritos_, &QPushButton::toggled, this, [this](bool activo) {
         filtro_.favoritos = activo;
         mostrarLista();
@@ -168,10 +184,10 @@ QWidget* ListaProyectos::crearHerramientas()
         ordenActual_ = valor;
         mostrarLista();
     });
+    estrechable(orden_);
     disposicion->addWidget(orden_, 1);
 
-    porCarpetas_ = chip(QStringLiteral("Por carpetas"));
-    porCarpetas_->setIcon(icono(QStringLiteral("folder"), Rol::texto2));
+    porCarpetas_ = chip(QStringLiteral("Por carpetas"), QStringLiteral("folder"));
     porCarpetas_->setChecked(true);
     connect(porCarpetas_, &QPushButton::toggled, this, [this](bool activo) {
         agrupar_ = activo;

@@ -88,7 +88,7 @@ PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre) : QWidg
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(10);
     auto* fila = new QHBoxLayout;
-    anadir_ = new QPushButton(icono(QStringLiteral("upload"), Rol::texto), QStringLiteral("Añadir imágenes o archivos"));
+    anadir_ = new QPushButton(iconoPrimario(QStringLiteral("upload")), QStringLiteral("Añadir imágenes o archivos"));
     anadir_->setObjectName(QStringLiteral("anadir-archivos"));
     anadir_->setProperty("primario", true);
     connect(anadir_, &QPushButton::clicked, this, &PestanaArchivos::anadir);

@@ -52,7 +52,7 @@ PestanaNotas::PestanaNotas(EnlaceProyecto* enlace, QWidget* padre) : QWidget(pad
     columna->addWidget(nueva_);
     auto* fila = new QHBoxLayout;
     fila->addStretch(1);
-    anadir_ = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Añadir nota"));
+    anadir_ = new QPushButton(iconoPrimario(QStringLiteral("plus")), QStringLiteral("Añadir nota"));
     anadir_->setProperty("primario", true);
     anadir_->setEnabled(false);
     fila->addWidget(anadir_);

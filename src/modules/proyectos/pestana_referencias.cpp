@@ -44,7 +44,7 @@ PestanaReferencias::PestanaReferencias(EnlaceProyecto* enlace, QWidget* padre) :
     nota_ = campo(QStringLiteral("Nota de la referencia"), QStringLiteral("Por qué es útil (opcional)"));
     auto* fila = new QHBoxLayout;
     fila->addStretch(1);
-    anadir_ = new QPushButton(icono(QStringLiteral("plus"), Rol::texto), QStringLiteral("Añadir referencia"));
+    anadir_ = new QPushButton(iconoPrimario(QStringLiteral("plus")), QStringLiteral("Añadir referencia"));
     anadir_->setProperty("primario", true);
     anadir_->setEnabled(false);
     fila->addWidget(anadir_);
