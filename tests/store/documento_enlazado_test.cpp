@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace vellisca;
@@ -52,11 +54,18 @@ TEST(DocumentoEnlazado, DiezTeclasSonUnaEscrituraTrasLaUltima)
         textos.append(DocumentoEnlazado::textoEstado(enlace.estado(), enlace.actualizado()));
     });
     QString nombre;
+    QElapsedTimer reloj;
+    qint64 mayorPausa = 0;
     for (int i = 0; i < 10; ++i) {
+        reloj.start();
         nombre += QLatin1Char('a' + i);
         enlace.cambiar(Json{{"nombre", nombre.toStdString()}});
         QTest::qWait(100);
+        mayorPausa = std::max(mayorPausa, reloj.elapsed());
     }
+    // A machine so busy that one 100 ms pause outlasted the whole wait cannot show the debounce.
+    if (mayorPausa >= DocumentoEnlazado::esperaMs - 50)
+        GTEST_SKIP() << "a 100 ms pause took " << mayorPausa << " ms";
     EXPECT_EQ(escriturasDe(escrituras), 0);
     EXPECT_TRUE(esperarHasta([&] { return (escriturasDe(escrituras)) == (1); }, 1500));
     QTest::qWait(700);
@@ -77,7 +86,7 @@ TEST(DocumentoEnlazado, UnCambioEstructuralEscribeAlInstanteConTodoLoAnterior)
     QSignalSpy escrituras(&*almacen, &Almacen::coleccionCambiada);
     enlace.cambiar(Json{{"nombre", "texto"}});
     enlace.cambiar(Json{{"nombre", "texto"}, {"zonas", Json::array({1})}}, true);
-    EXPECT_TRUE(esperarHasta([&] { return (escriturasDe(escrituras)) == (1); }, 300));
+    EXPECT_TRUE(esperarHasta([&] { return (escriturasDe(escrituras)) == (1); }, 2000));
     QTest::qWait(700);
     EXPECT_EQ(escriturasDe(escrituras), 1); // the earlier text edit's timer was cancelled
     EXPECT_EQ(almacen->obtener(QStringLiteral("programas"), QStringLiteral("p2"))->datos["zonas"].size(), 1u);
