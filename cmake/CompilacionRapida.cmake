@@ -1,9 +1,10 @@
-# Fast builds: ccache in front of the compiler (precompiled headers allowed), mold as the linker,
-# and light debug info.
+# Fast builds: ccache in front of the compiler (precompiled headers allowed; paths made relative so that every
+# checkout of the project shares the cache), mold as the linker, and light debug info.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1"
       ${CCACHE_PROGRAM})
 endif()
 
