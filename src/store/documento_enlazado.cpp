@@ -50,6 +50,7 @@ void DocumentoEnlazado::leer()
         const auto registro = repositorio_.leer(id_);
         doc_ = registro ? std::optional(registro->datos) : std::nullopt;
         actualizado_ = registro ? registro->actualizado : QString();
+        creado_ = registro ? registro->creado : QString();
         leido_ = true;
         errorLectura_.clear();
     } catch (const std::exception& error) {
@@ -73,19 +74,31 @@ void DocumentoEnlazado::enlazar(const QString& id)
     leer();
 }
 
+QString DocumentoEnlazado::motivoSinGuardar() const
+{
+    return condicion_ && doc_ ? condicion_(*doc_) : QString();
+}
+
 void DocumentoEnlazado::cambiar(const nlohmann::ordered_json& documento, bool inmediato)
 {
     doc_ = documento;
     pendiente_ = documento;
-    fijarEstado(Estado::pendiente);
     emit docCambiado();
+    if (!motivoSinGuardar().isEmpty()) {
+        // Kept, not written: nothing typed meanwhile is lost.
+        temporizador_->stop();
+        fijarEstado(Estado::error);
+        return;
+    }
+    fijarEstado(Estado::pendiente);
     temporizador_->start(inmediato ? 0 : esperaMs);
 }
 
-void DocumentoEnlazado::guardarYa()
+bool DocumentoEnlazado::guardarYa()
 {
     temporizador_->stop();
     escribir();
+    return !pendiente_;
 }
 
 void DocumentoEnlazado::descartar()
@@ -97,7 +110,7 @@ void DocumentoEnlazado::descartar()
 void DocumentoEnlazado::escribir()
 {
     // A write in progress takes the newest document when it finishes, never an older one after it.
-    if (!pendiente_ || escribiendo_)
+    if (!pendiente_ || escribiendo_ || (condicion_ && !condicion_(*pendiente_).isEmpty()))
         return;
     escribiendo_ = true;
     const nlohmann::ordered_json documento = std::move(*pendiente_);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -35,10 +36,20 @@ public:
     const QString& id() const { return id_; }
     Estado estado() const { return estado_; }
     const QString& actualizado() const { return actualizado_; }
+    const QString& creado() const { return creado_; }
     bool hayPendiente() const { return pendiente_.has_value(); }
 
+    // A document that must not reach the store yet (a project without a valid name) is kept pending: edits go on
+    // in memory, the state reads as an error, and it is written as soon as the condition lets it. The condition
+    // answers why it may not be written, or nothing.
+    using CondicionEscritura = std::function<QString(const nlohmann::ordered_json& documento)>;
+    void setCondicionEscritura(CondicionEscritura condicion) { condicion_ = std::move(condicion); }
+    // Why the document in memory cannot be written now; empty when it can.
+    QString motivoSinGuardar() const;
+
     void cambiar(const nlohmann::ordered_json& documento, bool inmediato = false);
-    void guardarYa();
+    // Writes what is pending now. False when something stays unsaved (held by the condition, or the write failed).
+    bool guardarYa();
     void descartar();
     // Binds another document; what was pending for the previous one is written under its own id first.
     void enlazar(const QString& id);
@@ -66,6 +77,8 @@ private:
     std::optional<nlohmann::ordered_json> pendiente_;
     Estado estado_ = Estado::guardado;
     QString actualizado_;
+    QString creado_;
+    CondicionEscritura condicion_;
     QTimer* temporizador_;
     bool escribiendo_ = false;
 };
