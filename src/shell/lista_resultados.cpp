@@ -3,6 +3,7 @@
 #include "shell/apariencia.h"
 #include "shell/hoja_estilo.h"
 #include "shell/icono_vista.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -85,10 +86,7 @@ void ListaResultados::mostrar(const std::vector<ResultadoBusqueda>& resultados, 
     for (QWidget* entrada : entradas_)
         delete entrada;
     entradas_.clear();
-    while (QLayoutItem* item = filas_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarDisposicion(filas_);
     if (resultados.empty()) {
         auto* vacio = new QLabel(QStringLiteral("Sin resultados para «%1».").arg(consulta));
         vacio->setProperty("clase", "tenue");

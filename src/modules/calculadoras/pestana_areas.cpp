@@ -11,6 +11,7 @@
 #include "shell/iconos.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -170,10 +171,7 @@ PestanaAreas::PestanaAreas(QWidget* padre) : QWidget(padre)
 
 void PestanaAreas::crearCampos()
 {
-    while (QLayoutItem* item = campos_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarDisposicion(campos_);
     const TipoFigura& tipo = tipoFigura(figura_);
     for (const MedidaFigura& medida : tipo.medidas) {
         const QString llave = clave(figura_, medida.clave);
@@ -196,10 +194,7 @@ void PestanaAreas::crearCampos()
 
 void PestanaAreas::crearTablaVertices()
 {
-    while (QLayoutItem* item = tabla_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarDisposicion(tabla_);
     const QStringList titulos = {QStringLiteral("Vértice"), QStringLiteral("X (%1)").arg(unidad_),
                                  QStringLiteral("Y (%1)").arg(unidad_)};
     for (int columna = 0; columna < titulos.size(); ++columna) {

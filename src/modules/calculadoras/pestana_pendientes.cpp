@@ -11,6 +11,7 @@
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,10 +138,7 @@ PestanaPendientes::PestanaPendientes(QWidget* padre) : QWidget(padre)
 
 void PestanaPendientes::crearCampos()
 {
-    while (QLayoutItem* item = campos_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarDisposicion(campos_);
     auto agregar = [this](const QString& etiqueta, std::optional<double> valor, const QString& id,
                           std::optional<double> PestanaPendientes::*destino) {
         auto* campo = new CampoNumero(etiqueta, valor, minimoCero(id));

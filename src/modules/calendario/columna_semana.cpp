@@ -3,6 +3,7 @@
 #include "models/fechas_calendario.h"
 #include "modules/calendario/chip_agenda.h"
 #include "shell/hoja_estilo.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,13 +48,7 @@ void ColumnaSemana::setDia(const QString& fecha, bool esHoy, bool seleccionada,
     setAccessibleName(QStringLiteral("%1 de %2: %3 elementos").arg(partes.dia).arg(nombreMes(partes.mes)).arg(elementos.size()));
 
     // The chip that was clicked may be the one asking for this rebuild: it goes after its event is done.
-    while (QLayoutItem* item = lista_->takeAt(0)) {
-        if (QWidget* chip = item->widget()) {
-            chip->hide();
-            chip->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(lista_);
     for (const ElementoAgenda& elemento : elementos) {
         auto* chip = new ChipAgenda(elemento);
         connect(chip, &ChipAgenda::abrir, this, &ColumnaSemana::abrir);

@@ -6,6 +6,7 @@
 #include "modules/calendario/chip_agenda.h"
 #include "modules/calendario/punto_tipo.h"
 #include "shell/iconos.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,14 +56,7 @@ void TarjetaDia::mostrarDia(const QString& fecha, const std::vector<ElementoAgen
 
     // A tick that asked for this reload is still inside its click: rows go once their events are done.
     auto* columna = static_cast<QVBoxLayout*>(lista_->layout());
-    while (QLayoutItem* item = columna->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setProperty("descartada", true);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(columna);
     if (elementos.empty()) {
         auto* nada = new QLabel(
             QStringLiteral("Nada para este día. Doble clic en un día del mes para crear un evento."));
@@ -140,13 +134,10 @@ QWidget* TarjetaDia::fila(const ElementoAgenda& elemento)
 
 namespace {
 
-// The row of an item among the current ones (rows of an earlier reload may still await deletion).
+// The row of an item (rows of an earlier reload have already left the tree).
 QWidget* filaActual(QWidget* lista, const QString& clave)
 {
-    for (QWidget* fila : lista->findChildren<QWidget*>(clave, Qt::FindDirectChildrenOnly))
-        if (!fila->property("descartada").toBool())
-            return fila;
-    return nullptr;
+    return lista->findChild<QWidget*>(clave, Qt::FindDirectChildrenOnly);
 }
 
 } // namespace

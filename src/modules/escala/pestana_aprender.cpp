@@ -7,6 +7,7 @@
 #include "shell/campo_numero.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -134,10 +135,10 @@ void PestanaAprender::nuevoEjercicio()
     ejercicio_ = generateExercise(fuente());
     comprobado_ = false;
     enunciado_->setText(ejercicio_.enunciado);
-    vaciar(resultado_);
+    vaciarDisposicion(resultado_);
 
     // A new field for each statement: empty, focused, labelled with the answer's unit.
-    vaciar(formulario_);
+    vaciarDisposicion(formulario_);
     OpcionesCampoNumero opciones;
     opciones.id = u"respuesta"_s;
     opciones.autofoco = true;

@@ -12,6 +12,7 @@
 #include "shell/iconos.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,7 +106,7 @@ void PestanaCalculadora::invertir()
 
 void PestanaCalculadora::calcular()
 {
-    vaciar(resultado_);
+    vaciarDisposicion(resultado_);
     const auto valor = medida_->valor();
     if (!valor)
         return;
@@ -128,7 +129,7 @@ void PestanaCalculadora::calcular()
         formula->setObjectName(u"formula"_s);
         resultado_->addWidget(formula);
     } catch (const Error& error) {
-        vaciar(resultado_);
+        vaciarDisposicion(resultado_);
         resultado_->addWidget(new Aviso(TipoAviso::error, error.mensaje()));
     }
 }
@@ -170,7 +171,7 @@ QWidget* PestanaCalculadora::crearEscalaDelPlano()
 
 void PestanaCalculadora::calcularEscalaDelPlano()
 {
-    vaciar(resultadoPlano_);
+    vaciarDisposicion(resultadoPlano_);
     const auto papel = papel_->valor();
     const auto real = real_->valor();
     // A real measure of 0 says nothing about the scale yet (it would make 0:1 and then a division by zero), so it
@@ -195,7 +196,7 @@ void PestanaCalculadora::calcularEscalaDelPlano()
         texto->setObjectName(u"explicacionEscala"_s);
         resultadoPlano_->addWidget(texto);
     } catch (const Error& error) {
-        vaciar(resultadoPlano_);
+        vaciarDisposicion(resultadoPlano_);
         resultadoPlano_->addWidget(new Aviso(TipoAviso::error, error.mensaje()));
     }
 }

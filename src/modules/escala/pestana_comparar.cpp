@@ -11,6 +11,7 @@
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,7 @@ PestanaComparar::PestanaComparar(QWidget* padre) : QWidget(padre)
 
 void PestanaComparar::calcular()
 {
-    vaciar(resultado_);
+    vaciarDisposicion(resultado_);
     const auto valor = medida_->valor();
     if (!valor || *valor <= 0)
         return;
@@ -82,7 +83,7 @@ void PestanaComparar::calcular()
                                         u"Las barras muestran la proporción entre escalas, no el tamaño real en la "
                                         "pantalla: el tamaño en pantalla depende del monitor y del zoom."_s));
     } catch (const Error& error) {
-        vaciar(resultado_);
+        vaciarDisposicion(resultado_);
         resultado_->addWidget(new Aviso(TipoAviso::error, error.mensaje()));
     }
 }

@@ -11,6 +11,7 @@
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -178,7 +179,7 @@ void PestanaLaminas::calcular()
 
 void PestanaLaminas::mostrarResultado()
 {
-    vaciar(resultado_);
+    vaciarDisposicion(resultado_);
     const QString formato = formato_->valor();
     const Scale& escala = escala_->escala();
     try {
@@ -251,7 +252,7 @@ void PestanaLaminas::mostrarResultado()
             resultado_->addWidget(usar, 0, Qt::AlignLeft);
         }
     } catch (const Error& error) {
-        vaciar(resultado_);
+        vaciarDisposicion(resultado_);
         resultado_->addWidget(new Aviso(TipoAviso::error, error.mensaje()));
     }
 }

@@ -52,17 +52,6 @@ CampoSeleccion* selectorUnidad(const QStringList& claves, const QString& inicial
     return campo;
 }
 
-void vaciar(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            delete widget;
-        else if (QLayout* interior = item->layout())
-            vaciar(interior);
-        delete item;
-    }
-}
-
 QVBoxLayout* campoConUnidad(QLabel* etiqueta, CampoNumero* campo, QWidget* unidad)
 {
     auto* columna = new QVBoxLayout;

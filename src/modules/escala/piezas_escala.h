@@ -26,8 +26,6 @@ QLabel* cajaFormula(const QStringList& lineas);
 // A unit picker that shows the unit keys themselves.
 CampoSeleccion* selectorUnidad(const QStringList& claves, const QString& inicial, const QString& etiqueta = {});
 
-// Removes and deletes everything in a layout (results are rebuilt whenever an input changes).
-void vaciar(QLayout* layout);
 
 // A label over a number field (built without a label of its own) with its unit picker beside it. The label
 // names the field for assistive technology too.

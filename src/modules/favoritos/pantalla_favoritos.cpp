@@ -8,6 +8,7 @@
 #include "shell/iconos.h"
 #include "shell/registro_modulos.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
@@ -176,10 +177,7 @@ void PantallaFavoritos::anadirElegida()
 void PantallaFavoritos::recargar()
 {
     llenarSelector();
-    while (QLayoutItem* item = listas_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    vaciarDisposicion(listas_);
 
     std::vector<FavoritoRuta> rutas;
     std::vector<RegistroAlmacenado> proyectos, normas, recursos;

@@ -1,6 +1,7 @@
 #include "modules/planificador/columna_tareas.h"
 
 #include "modules/planificador/tarjeta_tarea.h"
+#include "shell/vaciar_disposicion.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,11 +31,7 @@ ColumnaTareas::ColumnaTareas(const QString& estado, const QString& titulo, QWidg
 
 void ColumnaTareas::vaciar()
 {
-    while (QLayoutItem* item = tarjetas_->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    vaciarDisposicion(tarjetas_);
 }
 
 void ColumnaTareas::agregar(QWidget* tarjeta)

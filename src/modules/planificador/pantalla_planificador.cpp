@@ -14,6 +14,7 @@
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
@@ -316,18 +317,7 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
 void PantallaPlanificador::mostrarAvance()
 {
     QVBoxLayout* contenido = avance_->contenido();
-    while (QLayoutItem* item = contenido->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        else if (QLayout* l = item->layout()) {
-            while (QLayoutItem* hijo = l->takeAt(0)) {
-                if (hijo->widget())
-                    hijo->widget()->deleteLater();
-                delete hijo;
-            }
-        }
-        delete item;
-    }
+    vaciarDisposicion(contenido);
     auto grupos = avancePorProyecto(tareas_, hoyLocal());
     if (grupos.empty()) {
         auto* sin = new QLabel(QStringLiteral("Sin tareas."));

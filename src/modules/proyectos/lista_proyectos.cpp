@@ -17,6 +17,7 @@
 #include "shell/hoja_estilo.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
+#include "shell/vaciar_disposicion.h"
 #include "shell/vacio.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -227,16 +228,7 @@ void ListaProyectos::recargar()
 
 void ListaProyectos::mostrarLista()
 {
-    while (QLayoutItem* item = resultados_->takeAt(0)) {
-        // Out of the tree at once (so that nothing finds it any more) but deleted later: the button that asked
-        // for this may be inside it.
-        if (QWidget* viejo = item->widget()) {
-            viejo->hide();
-            viejo->setParent(nullptr);
-            viejo->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(resultados_);
     if (proyectos_.empty()) {
         vistas_->setCurrentIndex(sinProyectos);
         return;

@@ -15,6 +15,7 @@
 #include "shell/fechas.h"
 #include "shell/numeros.h"
 #include "shell/preguntar.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
@@ -104,14 +105,7 @@ PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre) : QWidg
 
 void PestanaArchivos::reconstruir()
 {
-    while (QLayoutItem* item = lista_->takeAt(0)) {
-        if (QWidget* viejo = item->widget()) {
-            viejo->hide();
-            viejo->setParent(nullptr);
-            viejo->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(lista_);
     const Json& archivos = (*enlace_->doc())["archivos"];
     if (!archivos.is_array() || archivos.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Añade fotos del terreno, referencias, croquis escaneados, planos en "

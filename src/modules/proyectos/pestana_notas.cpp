@@ -5,6 +5,7 @@
 #include "shell/campos_json.h"
 #include "shell/fechas.h"
 #include "shell/preguntar.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 
 #include <QDateTime>
@@ -69,14 +70,7 @@ PestanaNotas::PestanaNotas(EnlaceProyecto* enlace, QWidget* padre) : QWidget(pad
 
 void PestanaNotas::reconstruir()
 {
-    while (QLayoutItem* item = lista_->takeAt(0)) {
-        if (QWidget* viejo = item->widget()) {
-            viejo->hide();
-            viejo->setParent(nullptr);
-            viejo->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(lista_);
     const Json& notas = (*enlace_->doc())["notas"];
     if (!notas.is_array() || notas.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Sin notas todavía.")));

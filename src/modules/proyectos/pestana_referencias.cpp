@@ -10,6 +10,7 @@
 #include "shell/campos_json.h"
 #include "shell/hoja_estilo.h"
 #include "shell/preguntar.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 
 #include <QHBoxLayout>
@@ -71,14 +72,7 @@ void PestanaReferencias::validar()
 
 void PestanaReferencias::reconstruir()
 {
-    while (QLayoutItem* item = lista_->takeAt(0)) {
-        if (QWidget* viejo = item->widget()) {
-            viejo->hide();
-            viejo->setParent(nullptr);
-            viejo->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(lista_);
     const Json& referencias = (*enlace_->doc())["referencias"];
     if (!referencias.is_array() || referencias.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Guarda obras de referencia, libros, artículos o páginas web.")));

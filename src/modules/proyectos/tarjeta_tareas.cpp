@@ -7,6 +7,7 @@
 #include "shell/campo_fecha.h"
 #include "shell/campos_json.h"
 #include "shell/fechas.h"
+#include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 
 #include <QCheckBox>
@@ -61,14 +62,7 @@ void TarjetaTareas::recargar()
     } catch (const std::exception& error) {
         avisar(mensajeDe(error), TipoMensaje::error);
     }
-    while (QLayoutItem* item = lista_->takeAt(0)) {
-        if (QWidget* viejo = item->widget()) {
-            viejo->hide();
-            viejo->setParent(nullptr);
-            viejo->deleteLater();
-        }
-        delete item;
-    }
+    vaciarDisposicion(lista_);
     int hechas = 0;
     for (const RegistroAlmacenado& registro : tareas_) {
         const QString tituloTarea = textoCampo(registro.datos, "titulo");
