@@ -9,6 +9,7 @@
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
+#include "shell/campos_json.h"
 #include "shell/numeros.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -31,12 +32,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QString mensajeDanado = QStringLiteral("El archivo está incompleto o dañado.");
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 std::string compacto(const Json& valor)
 {
@@ -98,7 +93,7 @@ PaqueteProyecto prepararExportacion(const QString& id)
         throw Error(QStringLiteral("El proyecto ya no existe."));
     const AlmacenArchivos archivos = almacenArchivos();
     PaqueteProyecto paquete;
-    paquete.nombre = texto(registro->datos, "nombre");
+    paquete.nombre = textoCampo(registro->datos, "nombre");
     paquete.proyecto = registro->datos;
     paquete.planos = Json::object();
 
@@ -119,11 +114,11 @@ PaqueteProyecto prepararExportacion(const QString& id)
     const Json& lista = registro->datos["archivos"];
     if (lista.is_array())
         for (const Json& archivo : lista) {
-            const QString contenido = texto(archivo, "id");
+            const QString contenido = textoCampo(archivo, "id");
             if (incluir(contenido))
                 archivosIncluidos.push_back(archivo);
             else if (faltaAnotada.insert(contenido).second)
-                paquete.faltan.append(texto(archivo, "nombre"));
+                paquete.faltan.append(textoCampo(archivo, "nombre"));
         }
     paquete.proyecto["archivos"] = std::move(archivosIncluidos);
 
@@ -143,8 +138,8 @@ PaqueteProyecto prepararExportacion(const QString& id)
             }
             Json documento = normalizarDocPaint(plano->datos);
             const Json& fondo = documento["fondo"];
-            if (fondo.is_object() && !incluir(texto(fondo, "archivoId"))) {
-                paquete.faltan.append(texto(fondo, "nombreOriginal"));
+            if (fondo.is_object() && !incluir(textoCampo(fondo, "archivoId"))) {
+                paquete.faltan.append(textoCampo(fondo, "nombreOriginal"));
                 continue;
             }
             paquete.planos[elemento.get<std::string>()] = std::move(documento);
@@ -231,7 +226,7 @@ QString importarPaquete(Json paquete, const ProgresoPaquete& progreso)
         const Json* id = campo(archivo, "id");
         if (!id || !id->is_string() || !claves.count(id->get<std::string>()))
             throw Error(QStringLiteral("Falta el contenido del archivo «%1» en el proyecto exportado.")
-                            .arg(texto(archivo, "nombre")));
+                            .arg(textoCampo(archivo, "nombre")));
     }
 
     // 2. Every file decoded and identified by its own bytes, without writing them yet.

@@ -1,6 +1,7 @@
 #include "models/proyecto.h"
 
 #include "shell/busqueda.h"
+#include "shell/campos_json.h"
 
 #include <QCollator>
 #include <QRegularExpression>
@@ -34,12 +35,6 @@ QString etiquetaEstado(const QString& estado)
 } // namespace proyecto
 
 namespace {
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 // The entries of a list field that are objects; anything else reads as an empty list.
 std::vector<const Json*> entradas(const Json& datos, const char* clave)
@@ -99,15 +94,15 @@ Json normalizarProyecto(const Json& datos)
 std::map<QString, QString> validarProyecto(const Json& proyecto)
 {
     std::map<QString, QString> mensajes;
-    const QString nombre = texto(proyecto, "nombre").trimmed();
+    const QString nombre = textoCampo(proyecto, "nombre").trimmed();
     if (nombre.isEmpty())
         mensajes[QStringLiteral("nombre")] = QStringLiteral("Escribe un nombre para el proyecto.");
     else if (nombre.size() > proyecto::maximoNombre)
         mensajes[QStringLiteral("nombre")] = QStringLiteral("El nombre es demasiado largo (máximo 120 caracteres).");
-    const QString entrega = texto(proyecto, "entrega");
+    const QString entrega = textoCampo(proyecto, "entrega");
     if (!entrega.isEmpty() && !fechaExacta(entrega))
         mensajes[QStringLiteral("entrega")] = QStringLiteral("La fecha de entrega no es válida.");
-    if (texto(proyecto, "categoria").trimmed().size() > proyecto::maximoCategoria)
+    if (textoCampo(proyecto, "categoria").trimmed().size() > proyecto::maximoCategoria)
         mensajes[QStringLiteral("categoria")] =
             QStringLiteral("La categoría es demasiado larga (máximo 60 caracteres).");
     return mensajes;
@@ -155,22 +150,22 @@ std::vector<RegistroAlmacenado> filtrarProyectos(const std::vector<RegistroAlmac
         const Json& p = registro.datos;
         if (filtro.favoritos && !(p.contains("favorito") && p["favorito"].is_boolean() && p["favorito"].get<bool>()))
             continue;
-        const QString estado = texto(p, "estado");
+        const QString estado = textoCampo(p, "estado");
         if (filtro.estado == QLatin1String("activos") ? estado == proyecto::archivado
                                                        : !filtro.estado.isEmpty() && estado != filtro.estado)
             continue;
-        const QString categoria = texto(p, "categoria").trimmed();
+        const QString categoria = textoCampo(p, "categoria").trimmed();
         if (filtro.categoria == proyecto::sinCategoria ? !categoria.isEmpty()
                                                         : !filtro.categoria.isEmpty() && categoria != filtro.categoria)
             continue;
         if (!filtro.texto.trimmed().isEmpty()) {
-            QStringList campos{texto(p, "nombre"), texto(p, "descripcion"), texto(p, "categoria")};
+            QStringList campos{textoCampo(p, "nombre"), textoCampo(p, "descripcion"), textoCampo(p, "categoria")};
             for (const Json* nota : entradas(p, "notas"))
-                campos.append(texto(*nota, "texto"));
+                campos.append(textoCampo(*nota, "texto"));
             for (const Json* referencia : entradas(p, "referencias"))
-                campos.append(texto(*referencia, "titulo") + QLatin1Char(' ') + texto(*referencia, "nota"));
+                campos.append(textoCampo(*referencia, "titulo") + QLatin1Char(' ') + textoCampo(*referencia, "nota"));
             for (const Json* archivo : entradas(p, "archivos"))
-                campos.append(texto(*archivo, "nombre"));
+                campos.append(textoCampo(*archivo, "nombre"));
             if (!coincide(filtro.texto, campos))
                 continue;
         }
@@ -182,7 +177,7 @@ std::vector<RegistroAlmacenado> filtrarProyectos(const std::vector<RegistroAlmac
 std::vector<RegistroAlmacenado> ordenarProyectos(std::vector<RegistroAlmacenado> proyectos, const QString& orden)
 {
     auto porNombre = [](const RegistroAlmacenado& a, const RegistroAlmacenado& b) {
-        return compararNombres(texto(a.datos, "nombre"), texto(b.datos, "nombre")) < 0;
+        return compararNombres(textoCampo(a.datos, "nombre"), textoCampo(b.datos, "nombre")) < 0;
     };
     if (orden == QLatin1String("creacion")) {
         std::stable_sort(proyectos.begin(), proyectos.end(),
@@ -191,7 +186,7 @@ std::vector<RegistroAlmacenado> ordenarProyectos(std::vector<RegistroAlmacenado>
         std::stable_sort(proyectos.begin(), proyectos.end(), porNombre);
     } else if (orden == QLatin1String("entrega")) {
         auto fecha = [](const RegistroAlmacenado& r) {
-            const QString entrega = texto(r.datos, "entrega");
+            const QString entrega = textoCampo(r.datos, "entrega");
             return entrega.isEmpty() ? QStringLiteral("9999-99-99") : entrega;
         };
         std::stable_sort(proyectos.begin(), proyectos.end(), [&](const auto& a, const auto& b) {
@@ -209,7 +204,7 @@ QStringList categoriasDe(const std::vector<RegistroAlmacenado>& proyectos)
 {
     QStringList categorias;
     for (const RegistroAlmacenado& registro : proyectos) {
-        const QString categoria = texto(registro.datos, "categoria").trimmed();
+        const QString categoria = textoCampo(registro.datos, "categoria").trimmed();
         if (!categoria.isEmpty() && !categorias.contains(categoria))
             categorias.append(categoria);
     }
@@ -222,7 +217,7 @@ std::vector<GrupoProyectos> agruparPorCategoria(const std::vector<RegistroAlmace
 {
     std::vector<GrupoProyectos> grupos;
     for (const RegistroAlmacenado& registro : proyectos) {
-        QString categoria = texto(registro.datos, "categoria").trimmed();
+        QString categoria = textoCampo(registro.datos, "categoria").trimmed();
         if (categoria.isEmpty())
             categoria = proyecto::sinCategoria;
         auto it = std::find_if(grupos.begin(), grupos.end(),

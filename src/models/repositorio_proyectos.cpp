@@ -6,6 +6,7 @@
 #include "files/tipo_archivo.h"
 #include "models/proyecto.h"
 #include "models/tarea.h"
+#include "shell/campos_json.h"
 #include "shell/error.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -22,12 +23,6 @@ namespace vellisca {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QString texto(const Json& datos, const char* clave)
-{
-    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
-    return it != datos.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 Json entradaArchivo(const QString& id, const QString& nombre, qint64 tamano)
 {
@@ -71,14 +66,14 @@ QString crearProyecto(const Json& formulario)
 {
     const QString id = nuevoIdAlmacen(QStringLiteral("proyecto-"));
     Json documento = Json::object();
-    documento["nombre"] = texto(formulario, "nombre").trimmed().toStdString();
-    const QString descripcion = texto(formulario, "descripcion").trimmed();
+    documento["nombre"] = textoCampo(formulario, "nombre").trimmed().toStdString();
+    const QString descripcion = textoCampo(formulario, "descripcion").trimmed();
     if (!descripcion.isEmpty())
         documento["descripcion"] = descripcion.toStdString();
-    const QString entrega = texto(formulario, "entrega");
+    const QString entrega = textoCampo(formulario, "entrega");
     if (!entrega.isEmpty())
         documento["entrega"] = entrega.toStdString();
-    const QString categoria = texto(formulario, "categoria").trimmed();
+    const QString categoria = textoCampo(formulario, "categoria").trimmed();
     if (!categoria.isEmpty())
         documento["categoria"] = categoria.toStdString();
     almacen().guardar(colecciones::proyectos, id, normalizarProyecto(documento));
@@ -105,7 +100,7 @@ std::vector<RegistroAlmacenado> tareasDeProyecto(const QString& proyectoId)
 {
     std::vector<RegistroAlmacenado> tareas;
     for (RegistroAlmacenado& registro : almacen().listar(colecciones::tareas))
-        if (texto(registro.datos, "proyectoId") == proyectoId) {
+        if (textoCampo(registro.datos, "proyectoId") == proyectoId) {
             registro.datos = normalizarTarea(registro.datos);
             tareas.push_back(std::move(registro));
         }
