@@ -120,9 +120,4 @@ QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo, 
                    escalaPantalla);
 }
 
-bool existeIcono(const QString& nombre)
-{
-    return !fuenteSvg(nombre).isEmpty();
-}
-
 } // namespace vellisca

@@ -27,6 +27,4 @@ QIcon iconoPrimario(const QString& nombre);
 // A picture of the icon at a size in pixels, in the current theme.
 QPixmap pixmapIcono(const QString& nombre, int lado, const EstiloIcono& estilo = {}, qreal escalaPantalla = 1.0);
 
-bool existeIcono(const QString& nombre);
-
 } // namespace vellisca

@@ -1,12 +1,11 @@
 #include "shell/indicador_guardado.h"
 
 #include "shell/hoja_estilo.h"
-#include "store/documento_enlazado.h"
 
 namespace vellisca {
 
-IndicadorGuardado::IndicadorGuardado(DocumentoEnlazado* documento, QWidget* padre)
-    : QLabel(padre), documento_(documento)
+IndicadorGuardado::IndicadorGuardado(DocumentoEnlazado* documento, Textos textos, QWidget* padre)
+    : QLabel(padre), documento_(documento), textos_(std::move(textos))
 {
     setProperty("clase", "indicador-guardado");
     connect(documento_, &DocumentoEnlazado::estadoCambiado, this, &IndicadorGuardado::actualizar);
@@ -17,7 +16,7 @@ void IndicadorGuardado::actualizar()
 {
     using Estado = DocumentoEnlazado::Estado;
     const Estado estado = documento_->estado();
-    setText(DocumentoEnlazado::textoEstado(estado, documento_->actualizado()));
+    setText(textos_(estado, documento_->actualizado()));
     const char* aspecto = estado == Estado::error ? "error" : estado == Estado::guardado ? "ok" : "neutro";
     if (property("aspecto").toString() != QLatin1String(aspecto)) {
         setProperty("aspecto", aspecto);

@@ -22,6 +22,7 @@
 #include "shell/enrutador.h"
 #include "shell/fechas.h"
 #include "shell/hoja_estilo.h"
+#include "shell/indicador_guardado.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
@@ -97,8 +98,7 @@ void PaginaProyecto::construir()
     auto* volver = new QPushButton(icono(QStringLiteral("arrow-left"), Rol::texto), QStringLiteral("Mis proyectos"));
     connect(volver, &QPushButton::clicked, this, [] { irA(QStringLiteral("proyectos")); });
     arriba->addWidget(volver);
-    indicador_ = new QLabel;
-    indicador_->setProperty("clase", "indicador-guardado");
+    indicador_ = new IndicadorGuardado(enlace_, &EnlaceProyecto::textoEstado);
     arriba->addWidget(indicador_);
     arriba->addStretch(1);
     auto* exportarBoton = new QPushButton(icono(QStringLiteral("download"), Rol::texto), QStringLiteral("Exportar proyecto"));
@@ -172,12 +172,10 @@ void PaginaProyecto::construir()
     cuerpo->addLayout(derecha, 1);
     columna->addLayout(cuerpo);
 
-    connect(enlace_, &EnlaceProyecto::estadoCambiado, this, &PaginaProyecto::actualizarEstado);
     connect(enlace_, &EnlaceProyecto::docCambiado, this, [this] {
         actualizarDatos();
         actualizarPestanas();
     });
-    actualizarEstado();
     actualizarDatos();
     actualizarPestanas();
 }
@@ -242,18 +240,6 @@ void PaginaProyecto::cambiarCampo(const char* clave, const QString& valor, bool 
     else
         nuevo[clave] = valor.toStdString();
     enlace_->cambiar(nuevo, inmediato);
-}
-
-void PaginaProyecto::actualizarEstado()
-{
-    using Estado = EnlaceProyecto::Estado;
-    const Estado estado = enlace_->estado();
-    indicador_->setText(EnlaceProyecto::textoEstado(estado, enlace_->actualizado()));
-    const char* aspecto = estado == Estado::error ? "error" : estado == Estado::guardado ? "ok" : "neutro";
-    if (indicador_->property("aspecto").toString() != QLatin1String(aspecto)) {
-        indicador_->setProperty("aspecto", aspecto);
-        repulir(indicador_);
-    }
 }
 
 void PaginaProyecto::actualizarDatos()

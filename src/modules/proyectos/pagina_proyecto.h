@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/indicador_guardado.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -54,7 +56,6 @@ private:
     void construir();
     QWidget* crearDatos();
     void cambiarCampo(const char* clave, const QString& valor, bool inmediato);
-    void actualizarEstado();
     void actualizarDatos();
     void actualizarPestanas();
     void mostrarPestana(const QString& id);
@@ -63,7 +64,7 @@ private:
     EnlaceProyecto* enlace_;
     QLineEdit* nombre_ = nullptr;
     QToolButton* estrella_ = nullptr;
-    QLabel* indicador_ = nullptr;
+    IndicadorGuardado* indicador_ = nullptr;
     QLabel* mensajeNombre_ = nullptr;
     CampoSeleccion* estado_ = nullptr;
     CampoFecha* entrega_ = nullptr;
