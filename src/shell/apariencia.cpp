@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
 
 #include <cmath>
 
@@ -129,9 +130,16 @@ void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)
 
 void Apariencia::cargarFuentes()
 {
+    // The resources are stored uncompressed, so each font is handed over in place, without a copy.
     for (const char* archivo : {":/fuentes/Montserrat_600SemiBold.ttf", ":/fuentes/Montserrat_700Bold.ttf",
-                                ":/fuentes/Montserrat_800ExtraBold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
+                                ":/fuentes/Montserrat_800ExtraBold.ttf"}) {
+        const QResource recurso(QString::fromLatin1(archivo));
+        if (recurso.isValid() && recurso.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(recurso.data()), static_cast<qsizetype>(recurso.size())));
+        else
+            QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
+    }
 }
 
 QFont Apariencia::fuenteTitulo(int pixeles, int peso)

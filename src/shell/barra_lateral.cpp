@@ -3,31 +3,15 @@
 #include "shell/apariencia.h"
 #include "shell/boton_marca.h"
 #include "shell/enrutador.h"
-#include "shell/hoja_estilo.h"
-#include "shell/iconos.h"
+#include "shell/entrada_lateral.h"
 #include "shell/registro_modulos.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace vellisca {
-
-namespace {
-
-QIcon iconoEntrada(const QString& nombre, bool activo)
-{
-    EstiloIcono estilo;
-    estilo.grosor = activo ? 2.3 : 1.9;
-    return icono(nombre, estilo);
-}
-
-} // namespace
 
 int BarraLateral::anchoExpandida()
 {
@@ -60,15 +44,9 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
             filas->addWidget(separador);
             filas->addSpacing(6);
         }
-        auto* entrada = new QToolButton;
-        entrada->setProperty("clase", "entrada-modulo");
+        auto* entrada = new EntradaLateral(modulo.icono, modulo.titulo);
         entrada->setObjectName(QStringLiteral("modulo-") + modulo.id);
-        entrada->setIcon(iconoEntrada(modulo.icono, false));
-        entrada->setIconSize(QSize(19, 19));
-        entrada->setAccessibleName(modulo.titulo);
-        entrada->setCursor(Qt::PointingHandCursor);
-        entrada->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(entrada, &QToolButton::clicked, this, [id = modulo.id] { irA(id); });
+        connect(entrada, &QAbstractButton::clicked, this, [id = modulo.id] { irA(id); });
         filas->addWidget(entrada);
         entradas_[modulo.id] = entrada;
     }
@@ -88,12 +66,8 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
     filaRedes->setSpacing(6);
     columna->addWidget(redes_);
 
-    plegar_ = new QToolButton;
-    plegar_->setProperty("clase", "entrada-modulo");
-    plegar_->setIconSize(QSize(19, 19));
-    plegar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    plegar_->setCursor(Qt::PointingHandCursor);
-    connect(plegar_, &QToolButton::clicked, this, [this] { emit plegarPedido(!plegada_); });
+    plegar_ = new EntradaLateral(QString(), QString());
+    connect(plegar_, &QAbstractButton::clicked, this, [this] { emit plegarPedido(!plegada_); });
     columna->addWidget(plegar_);
 
     animacion_ = new QPropertyAnimation(this, "ancho", this);
@@ -133,19 +107,11 @@ void BarraLateral::setPlegada(bool plegada, bool animar)
 void BarraLateral::marcarActivo(const QString& moduloId)
 {
     activo_ = moduloId;
-    for (const Modulo& modulo : modulos()) {
-        QToolButton* entrada = entradas_.at(modulo.id);
-        const bool activo = modulo.id == moduloId;
-        if (entrada->property("activo").toBool() == activo)
-            continue;
-        entrada->setProperty("activo", activo);
-        entrada->setIcon(iconoEntrada(modulo.icono, activo));
-        entrada->setAccessibleDescription(activo ? QStringLiteral("página actual") : QString());
-        repulir(entrada);
-    }
+    for (const auto& [id, entrada] : entradas_)
+        entrada->setActiva(id == moduloId);
 }
 
-QToolButton* BarraLateral::entrada(const QString& moduloId) const
+EntradaLateral* BarraLateral::entrada(const QString& moduloId) const
 {
     const auto it = entradas_.find(moduloId);
     return it == entradas_.end() ? nullptr : it->second;
@@ -154,21 +120,15 @@ QToolButton* BarraLateral::entrada(const QString& moduloId) const
 void BarraLateral::aplicarEstado()
 {
     marca_->setPlegado(plegada_);
-    for (const Modulo& modulo : modulos()) {
-        QToolButton* entrada = entradas_.at(modulo.id);
-        // The style puts the text right against the icon; a little room reads better.
-        entrada->setText(plegada_ ? QString() : QStringLiteral("  ") + modulo.titulo);
-        entrada->setToolButtonStyle(plegada_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        entrada->setToolTip(plegada_ ? modulo.titulo : QString());
-    }
+    for (const auto& [id, entrada] : entradas_)
+        entrada->setPlegada(plegada_);
     redes_->setVisible(!plegada_);
     const QString texto = plegada_ ? QStringLiteral("Expandir menú") : QStringLiteral("Plegar menú");
-    plegar_->setIcon(icono(plegada_ ? QStringLiteral("panel-left-open") : QStringLiteral("panel-left-close"),
-                           Rol::texto2));
-    plegar_->setText(plegada_ ? QString() : QStringLiteral("  ") + texto);
-    plegar_->setToolButtonStyle(plegada_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    plegar_->setIcono(plegada_ ? QStringLiteral("panel-left-open") : QStringLiteral("panel-left-close"), Rol::texto2);
+    plegar_->setTitulo(texto);
+    plegar_->setPlegada(plegada_);
+    // Unlike a module entry, the fold button always says what it does.
     plegar_->setToolTip(texto);
-    plegar_->setAccessibleName(texto);
 }
 
 } // namespace vellisca

@@ -5,12 +5,12 @@
 #include <map>
 
 class QPropertyAnimation;
-class QToolButton;
 class QVBoxLayout;
 
 namespace vellisca {
 
 class BotonMarca;
+class EntradaLateral;
 
 // The sidebar: the brand button, one entry per module, and the fold button at the bottom.
 class BarraLateral : public QFrame {
@@ -28,8 +28,8 @@ public:
     void setPlegada(bool plegada, bool animar = true);
     void marcarActivo(const QString& moduloId);
 
-    QToolButton* entrada(const QString& moduloId) const;
-    QToolButton* botonPlegar() const { return plegar_; }
+    EntradaLateral* entrada(const QString& moduloId) const;
+    EntradaLateral* botonPlegar() const { return plegar_; }
     // Where the row of social buttons goes.
     QWidget* ranuraRedes() const { return redes_; }
 
@@ -43,8 +43,8 @@ private:
     void aplicarEstado();
 
     BotonMarca* marca_;
-    std::map<QString, QToolButton*> entradas_;
-    QToolButton* plegar_;
+    std::map<QString, EntradaLateral*> entradas_;
+    EntradaLateral* plegar_;
     QWidget* redes_;
     QPropertyAnimation* animacion_;
     QString activo_;

@@ -50,20 +50,13 @@ void BotonMarca::paintEvent(QPaintEvent*)
         return;
     }
     const int alto = 30;
-    const int ancho = Logotipo::anchoPara(alto);
     const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
-    const QString logo = oscuro ? QStringLiteral(":/branding/logo-negativo.svg")
-                                : QStringLiteral(":/branding/logo-principal-transparente.svg");
     const double arriba = (height() - alto) / 2.0;
-    QSvgRenderer(logo).render(&painter, QRectF(0, arriba, ancho, alto));
-    // "Studio" follows the word of the logo on its baseline; the logo's word starts at 96 and sits on 63 of its
-    // 83 units of height, set 62 units high.
-    const double escala = alto / 83.0;
-    const double finPalabra = (96 + QFontMetricsF(Apariencia::fuenteTitulo(62, 800)).horizontalAdvance(
-                                        QStringLiteral("Vellisca"))) * escala;
+    const double finPalabra = Logotipo::pintar(painter, QRectF(0, arriba, Logotipo::anchoPara(alto), alto), oscuro);
+    // "Studio" follows the word of the logo on its baseline (63 of the logo's 83 units).
     painter.setFont(Apariencia::fuenteTitulo(13, 700));
     painter.setPen(Apariencia::instancia().color(Rol::texto2));
-    painter.drawText(QPointF(finPalabra + 5, arriba + 63 * escala), QStringLiteral("Studio"));
+    painter.drawText(QPointF(finPalabra + 5, arriba + 63 * alto / 83.0), QStringLiteral("Studio"));
 }
 
 } // namespace vellisca

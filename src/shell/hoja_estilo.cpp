@@ -117,12 +117,6 @@ QTableView, QTableWidget, QListView, QTreeView {
 QFrame[clase="lateral"] { background: {lateral}; border: none; border-right: 1px solid {borde}; }
 QFrame[clase="lateral"] QScrollArea, QFrame[clase="lateral"] QScrollArea > QWidget > QWidget { background: {lateral}; }
 QFrame[clase="separador"] { background: {borde}; border: none; }
-QToolButton[clase="entrada-modulo"] {
-    text-align: left; border: none; border-radius: 9px; padding: {0.5rem} {0.6rem}; color: {texto-2};
-    font-weight: 600; background: transparent;
-}
-QToolButton[clase="entrada-modulo"]:hover { background: {lateral-hover}; color: {texto}; }
-QToolButton[clase="entrada-modulo"][activo="true"] { background: {lateral-activo}; color: {texto}; font-weight: 700; }
 QFrame[clase="barra-superior"] { background: {tarjeta}; border: none; border-bottom: 1px solid {borde}; }
 QLabel[clase="titulo-barra"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.08rem}; color: {texto}; }
 QLineEdit[clase="buscador"], QLineEdit[clase="buscador-grande"] { background: {fondo}; border-color: {borde}; padding-left: 4px; }

@@ -1,6 +1,7 @@
 #include "shell/iconos.h"
 
 #include "shell/apariencia.h"
+#include "shell/icono_lineal.h"
 
 #include <QFile>
 #include <QHash>
@@ -25,6 +26,16 @@ QByteArray fuenteSvg(const QString& nombre)
         svg = archivo.readAll();
     cache.insert(nombre, svg);
     return svg;
+}
+
+// The icon read once into paths; an icon that needs more of SVG than that is drawn by the general renderer.
+const IconoLineal* iconoLineal(const QString& nombre)
+{
+    static QHash<QString, std::optional<IconoLineal>> cache;
+    auto encontrado = cache.find(nombre);
+    if (encontrado == cache.end())
+        encontrado = cache.insert(nombre, IconoLineal::leer(fuenteSvg(nombre)));
+    return encontrado->has_value() ? &**encontrado : nullptr;
 }
 
 QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor, bool relleno)
@@ -61,10 +72,13 @@ QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color,
     pixmap = QPixmap(tamano * escala);
     pixmap.setDevicePixelRatio(escala);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(svgColoreado(nombre, color, grosor, relleno));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(tamano)));
+    const QRectF destino(QPointF(0, 0), QSizeF(tamano));
+    if (const IconoLineal* lineal = iconoLineal(nombre))
+        lineal->pintar(painter, destino, color, grosor, relleno);
+    else
+        QSvgRenderer(svgColoreado(nombre, color, grosor, relleno)).render(&painter, destino);
     painter.end();
     QPixmapCache::insert(clave, pixmap);
     return pixmap;

@@ -27,19 +27,35 @@ QSize Logotipo::sizeHint() const
     return {anchoPara(altura_), altura_};
 }
 
-QString Logotipo::recurso() const
+bool Logotipo::negativo() const
 {
-    const bool negativo = fondoOscuro_ || Apariencia::instancia().tema() == NombreTema::oscuro;
-    return negativo ? QStringLiteral(":/branding/logo-negativo.svg")
-                    : QStringLiteral(":/branding/logo-principal-transparente.svg");
+    return fondoOscuro_ || Apariencia::instancia().tema() == NombreTema::oscuro;
+}
+
+double Logotipo::pintar(QPainter& pintor, const QRectF& destino, bool negativo)
+{
+    // In the logo's 443 × 83 units the mark is the 64-unit icon moved by 2 and scaled by 1.23, and the word starts
+    // at 96, sits on 63 and is set 62 high.
+    const double escala = destino.height() / 83.0;
+    const double ladoMarca = 64 * 1.23 * escala;
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(QStringLiteral(":/branding/logo-icono.svg"))
+        .render(&pintor, QRectF(destino.left() + 2 * escala, destino.top() + 2 * escala, ladoMarca, ladoMarca));
+    const QFont fuente = Apariencia::fuenteTitulo(static_cast<int>(std::floor(62 * escala + 0.5)), 800);
+    const QString palabra = QStringLiteral("Vellisca");
+    const QPointF origen(destino.left() + 96 * escala, destino.top() + 63 * escala);
+    pintor.setFont(fuente);
+    pintor.setPen(negativo ? QColor(0xff, 0xff, 0xff) : QColor(0x11, 0x11, 0x11));
+    pintor.drawText(origen, palabra);
+    pintor.restore();
+    return origen.x() + QFontMetricsF(fuente).horizontalAdvance(palabra);
 }
 
 void Logotipo::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer renderer(recurso());
-    renderer.render(&painter, QRectF(rect()));
+    pintar(painter, QRectF(rect()), negativo());
 }
 
 } // namespace vellisca

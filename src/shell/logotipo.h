@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace vellisca {
 
 // The product logo, drawn h high and in proportion; on a dark background, or in the dark theme, the negative one.
@@ -12,8 +14,12 @@ public:
     explicit Logotipo(int altura, bool fondoOscuro = false, QWidget* padre = nullptr);
 
     static int anchoPara(int altura);
-    // Which picture is drawn for the current theme.
-    QString recurso() const;
+    // Paints the logo into a box of its proportions: the mark from its picture and the word in the title font,
+    // drawn at the size it is shown (text inside a picture would load the font at the picture's own size too).
+    // Returns where the word ends, in the painter's units.
+    static double pintar(QPainter& pintor, const QRectF& destino, bool negativo);
+    // Whether the negative logo (light word) is drawn, for a dark background or the dark theme.
+    bool negativo() const;
 
     QSize sizeHint() const override;
 

@@ -8,6 +8,7 @@
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
 #include "shell/enrutador.h"
+#include "shell/entrada_lateral.h"
 #include "shell/marco.h"
 #include "shell/pantalla_modulo.h"
 

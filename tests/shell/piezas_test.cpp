@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,20 +175,53 @@ TEST(Pestanas, SoloLaEleccionDelUsuarioAvisa)
     EXPECT_FALSE(pestanas.boton(QStringLiteral("b"))->property("seleccionada").toBool());
 }
 
+// The word of the logo, right of the mark: how much of it is drawn, and in which colour.
+struct TintaPalabra {
+    int pixeles = 0;
+    int gris = 0; // grey level of its most opaque pixel
+};
+
+TintaPalabra tintaPalabra(Logotipo& logo)
+{
+    QImage imagen(logo.size(), QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    logo.render(&imagen, QPoint(), QRegion(), QWidget::DrawChildren);
+    TintaPalabra tinta;
+    int alfaMaximo = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = logo.height() * 96 / 83; x < imagen.width(); ++x) {
+            const QColor color = imagen.pixelColor(x, y);
+            if (color.alpha() == 0)
+                continue;
+            ++tinta.pixeles;
+            if (color.alpha() > alfaMaximo) {
+                alfaMaximo = color.alpha();
+                tinta.gris = qGray(color.rgb());
+            }
+        }
+    return tinta;
+}
+
 TEST(Apariencia, CambiarDeTemaReestilaTodoYElLogotipo)
 {
     Logotipo logo(40);
     EXPECT_EQ(logo.width(), 213); // round(40 × 443 / 83)
     Logotipo sobreOscuro(40, true);
     Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
-    EXPECT_TRUE(logo.recurso().contains(QStringLiteral("principal")));
-    EXPECT_TRUE(sobreOscuro.recurso().contains(QStringLiteral("negativo")));
+    EXPECT_FALSE(logo.negativo());
+    EXPECT_TRUE(sobreOscuro.negativo());
+    const TintaPalabra claro = tintaPalabra(logo);
+    EXPECT_GT(claro.pixeles, 200);
+    EXPECT_LT(claro.gris, 40);
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0xf4, 0xf4, 0xf4));
 
     QSignalSpy cambiada(&Apariencia::instancia(), &Apariencia::cambiada);
     Apariencia::instancia().aplicar(NombreTema::oscuro, TamanoInterfaz::normal);
     EXPECT_EQ(cambiada.size(), 1);
-    EXPECT_TRUE(logo.recurso().contains(QStringLiteral("negativo")));
+    EXPECT_TRUE(logo.negativo());
+    const TintaPalabra oscuro = tintaPalabra(logo);
+    EXPECT_GT(oscuro.pixeles, 200);
+    EXPECT_GT(oscuro.gris, 215);
     EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor(0x12, 0x12, 0x12));
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#1c1c1c"))); // dark cards
     // every role and size placeholder was filled in

@@ -1,0 +1,127 @@
+#include "shell/entrada_lateral.h"
+
+#include "shell/apariencia.h"
+#include "shell/iconos.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+
+namespace vellisca {
+
+namespace {
+
+constexpr int ladoIcono = 19;
+constexpr int radio = 9;
+constexpr double separacionTexto = 10;
+
+} // namespace
+
+EntradaLateral::EntradaLateral(const QString& icono, const QString& titulo, QWidget* padre)
+    : QAbstractButton(padre), icono_(icono), titulo_(titulo)
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(titulo);
+    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+void EntradaLateral::setIcono(const QString& icono, Rol rolIcono)
+{
+    icono_ = icono;
+    rolIcono_ = rolIcono;
+    update();
+}
+
+void EntradaLateral::setTitulo(const QString& titulo)
+{
+    titulo_ = titulo;
+    setAccessibleName(titulo);
+    setToolTip(plegada_ ? titulo_ : QString());
+    update();
+}
+
+void EntradaLateral::setActiva(bool activa)
+{
+    if (activa == activa_)
+        return;
+    activa_ = activa;
+    setProperty("activo", activa);
+    setAccessibleDescription(activa ? QStringLiteral("página actual") : QString());
+    update();
+}
+
+void EntradaLateral::setPlegada(bool plegada)
+{
+    plegada_ = plegada;
+    setToolTip(plegada_ ? titulo_ : QString());
+    updateGeometry();
+    update();
+}
+
+QFont EntradaLateral::fuenteTitulo() const
+{
+    QFont fuente = font();
+    fuente.setWeight(activa_ ? QFont::Bold : QFont::DemiBold);
+    return fuente;
+}
+
+QSize EntradaLateral::sizeHint() const
+{
+    const Apariencia& apariencia = Apariencia::instancia();
+    const int alto = std::max(ladoIcono, fontMetrics().height()) + 2 * apariencia.rem(0.5);
+    const int ancho = 2 * apariencia.rem(0.6) + ladoIcono;
+    return {ancho, alto};
+}
+
+QSize EntradaLateral::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void EntradaLateral::focusInEvent(QFocusEvent* evento)
+{
+    focoPorTeclado_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(evento);
+}
+
+void EntradaLateral::paintEvent(QPaintEvent*)
+{
+    const Apariencia& apariencia = Apariencia::instancia();
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool resaltada = activa_ || underMouse() || isDown();
+    if (resaltada) {
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(apariencia.color(activa_ ? Rol::lateralActivo : Rol::lateralHover));
+        pintor.drawRoundedRect(caja, radio, radio);
+    }
+    if (hasFocus() && focoPorTeclado_) {
+        pintor.setPen(QPen(apariencia.color(Rol::amarilloOscuro), 2));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawRoundedRect(caja.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
+    }
+
+    EstiloIcono estilo;
+    estilo.rol = rolIcono_;
+    estilo.grosor = activa_ ? 2.3 : 1.9;
+    const int x = plegada_ ? (width() - ladoIcono) / 2 : apariencia.rem(0.6);
+    const int y = (height() - ladoIcono) / 2;
+    pintor.drawPixmap(x, y, pixmapIcono(icono_, ladoIcono, estilo, devicePixelRatioF()));
+    if (plegada_)
+        return;
+
+    pintor.setFont(fuenteTitulo());
+    pintor.setPen(apariencia.color(resaltada ? Rol::texto : Rol::texto2));
+    const QRectF zonaTexto(x + ladoIcono + separacionTexto, 0, width() - x - ladoIcono - separacionTexto - apariencia.rem(0.6),
+                           height());
+    const QString texto = pintor.fontMetrics().elidedText(titulo_, Qt::ElideRight, static_cast<int>(zonaTexto.width()));
+    pintor.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft, texto);
+}
+
+} // namespace vellisca

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/tema.h"
+
+#include <QAbstractButton>
+
+namespace vellisca {
+
+// One sidebar entry: an icon and, while the sidebar is expanded, its title. It paints itself: the sidebar holds
+// many of them and the window's first frame waits for all, so they skip the general style machinery.
+class EntradaLateral : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit EntradaLateral(const QString& icono, const QString& titulo, QWidget* padre = nullptr);
+
+    void setIcono(const QString& icono, Rol rolIcono);
+    void setTitulo(const QString& titulo);
+    // The open module's entry: highlighted, a heavier icon and title.
+    void setActiva(bool activa);
+    bool activa() const { return activa_; }
+    // Folded, only the icon shows, centred, and the title becomes the tooltip.
+    void setPlegada(bool plegada);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+
+private:
+    QFont fuenteTitulo() const;
+
+    QString icono_;
+    QString titulo_;
+    Rol rolIcono_ = Rol::icono;
+    bool activa_ = false;
+    bool plegada_ = false;
+    bool focoPorTeclado_ = false;
+};
+
+} // namespace vellisca
