@@ -8,6 +8,7 @@
 #include "shell/ajustes.h"
 #include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
+#include "shell/cache_imagenes.h"
 #include "shell/error.h"
 #include "shell/identidad.h"
 #include "shell/registro_estudio_almacen.h"
@@ -16,6 +17,7 @@
 #include "store/almacen_actual.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -76,6 +78,8 @@ int ejecutar(int argc, char** argv)
     }
 
     prepararServicios(carpeta);
+    if (!opciones.captura)
+        CacheImagenes::instancia().abrir(QDir(carpeta).filePath(QStringLiteral(".imagenes-inicio")));
     Apariencia::cargarFuentes();
     Apariencia::instancia().retenerHoja();
     Apariencia::seguirAjustes(opciones.tema);
@@ -86,7 +90,6 @@ int ejecutar(int argc, char** argv)
     VentanaPrincipal ventana(carpeta);
     conectarPlataforma(carpeta, &ventana);
     ventana.abrirRuta(opciones.ruta);
-    Apariencia::instancia().soltarHoja();
     if (opciones.captura) {
         try {
             capturarVentana(ventana, opciones.tamanoCaptura, opciones.archivoCaptura);
@@ -97,6 +100,8 @@ int ejecutar(int argc, char** argv)
         return 0;
     }
 
+    QObject::connect(&ventana, &VentanaPrincipal::primerCuadroPintado, &aplicacion,
+                     [] { CacheImagenes::instancia().cerrarRegistro(); });
     // Used by the start-up benchmark: report the first painted frame and leave.
     if (qEnvironmentVariableIsSet("VELLISCA_SALIR_TRAS_PRIMER_CUADRO"))
         QObject::connect(&ventana, &VentanaPrincipal::primerCuadroPintado, &aplicacion, [] {
@@ -105,7 +110,9 @@ int ejecutar(int argc, char** argv)
         });
 
     ventana.mostrarConEstadoGuardado();
-    return aplicacion.exec();
+    const int salida = aplicacion.exec();
+    CacheImagenes::instancia().guardar();
+    return salida;
 }
 
 } // namespace vellisca

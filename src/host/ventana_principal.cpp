@@ -31,8 +31,14 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, QWidget* padre)
     marco_->setAutoFillBackground(true);
     setCentralWidget(marco_);
     marco_->installEventFilter(this);
-    connect(this, &VentanaPrincipal::primerCuadroPintado, marco_->area(), &AreaContenido::mostrarPendiente,
-            Qt::QueuedConnection);
+    // The frame draws itself; the window's style sheet waits for the first frame, then the screen is built.
+    connect(
+        this, &VentanaPrincipal::primerCuadroPintado, this,
+        [this] {
+            Apariencia::instancia().soltarHoja();
+            marco_->area()->mostrarPendiente();
+        },
+        Qt::QueuedConnection);
     AvisoFlotante::instalarEn(this);
     Apariencia::instancia().ajustarAnchoVentana(width());
 }
@@ -130,12 +136,12 @@ bool VentanaPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (!pintado_ && objeto == centralWidget() && evento->type() == QEvent::Paint) {
         pintado_ = true;
+        // Announced after the paint has been handled, when the frame exists.
+        QMetaObject::invokeMethod(this, &VentanaPrincipal::primerCuadroPintado, Qt::QueuedConnection);
         // The icon loads the SVG icon plugin; nothing in the first frame needs it.
         QMetaObject::invokeMethod(
             this, [this] { setWindowIcon(QIcon(QStringLiteral(":/branding/icono-regla.svg"))); },
             Qt::QueuedConnection);
-        // Announced after the paint has been handled, when the frame exists.
-        QMetaObject::invokeMethod(this, &VentanaPrincipal::primerCuadroPintado, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(objeto, evento);
 }

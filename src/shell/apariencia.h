@@ -29,8 +29,9 @@ public:
 
     void aplicar(NombreTema tema, TamanoInterfaz tamano);
 
-    // While a window is being built the style sheet waits: applied once to the finished tree, its rules are
-    // matched once per widget instead of again at every reparenting. Fonts and colours apply at once.
+    // While the window is being built and drawn for the first time the style sheet waits: the frame draws itself,
+    // and the sheet is applied once, to the finished tree, right after the first frame. Fonts and colours apply
+    // at once.
     void retenerHoja();
     void soltarHoja();
     // The window width decides the root font size of the normal and large sizes.

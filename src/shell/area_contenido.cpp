@@ -133,8 +133,11 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     pantalla_ = nullptr;
     if (diferir_) {
         pendiente_ = true;
+        // Part of the window's first frame, drawn before the style sheet applies: its colour is set directly.
         auto* cargando = new QLabel(QStringLiteral("Cargando…"));
-        cargando->setProperty("clase", "tenue");
+        QPalette paleta = cargando->palette();
+        paleta.setColor(QPalette::WindowText, Apariencia::instancia().color(Rol::texto3));
+        cargando->setPalette(paleta);
         cargando->setAlignment(Qt::AlignCenter);
         colocar(cargando, false);
         return;

@@ -7,11 +7,28 @@
 #include "shell/registro_modulos.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vellisca {
+
+namespace {
+
+// The thin line between the modules and the entries below them.
+class Separador : public QWidget {
+public:
+    Separador() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Apariencia::instancia().color(Rol::borde));
+    }
+};
+
+} // namespace
 
 int BarraLateral::anchoExpandida()
 {
@@ -21,7 +38,6 @@ int BarraLateral::anchoExpandida()
 BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
 {
     setObjectName(QStringLiteral("lateral"));
-    setProperty("clase", "lateral");
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(12, 14, 12, 12);
     columna->setSpacing(10);
@@ -37,9 +53,7 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
     filas->setSpacing(2);
     for (const Modulo& modulo : modulos()) {
         if (modulo.separadorAntes) {
-            auto* separador = new QFrame;
-            separador->setProperty("clase", "separador");
-            separador->setFixedHeight(1);
+            auto* separador = new Separador;
             filas->addSpacing(6);
             filas->addWidget(separador);
             filas->addSpacing(6);
@@ -57,6 +71,9 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
     desplazable->setWidgetResizable(true);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     desplazable->setWidget(lista);
+    // The sidebar's own background shows through the scrolling list.
+    desplazable->viewport()->setAutoFillBackground(false);
+    lista->setAutoFillBackground(false);
     columna->addWidget(desplazable, 1);
 
     redes_ = new QWidget;
@@ -77,9 +94,18 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
     setAncho(anchoExpandida());
     aplicarEstado();
     connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
+        update();
         if (animacion_->state() != QAbstractAnimation::Running)
             setAncho(plegada_ ? anchoPlegada : anchoExpandida());
     });
+}
+
+void BarraLateral::paintEvent(QPaintEvent*)
+{
+    const Apariencia& apariencia = Apariencia::instancia();
+    QPainter pintor(this);
+    pintor.fillRect(rect(), apariencia.color(Rol::lateral));
+    pintor.fillRect(QRect(width() - 1, 0, 1, height()), apariencia.color(Rol::borde));
 }
 
 void BarraLateral::setAncho(int ancho)

@@ -12,7 +12,8 @@ namespace vellisca {
 class BotonMarca;
 class EntradaLateral;
 
-// The sidebar: the brand button, one entry per module, and the fold button at the bottom.
+// The sidebar: the brand button, one entry per module, and the fold button at the bottom. It draws itself and
+// its pieces, ready for the window's first frame.
 class BarraLateral : public QFrame {
     Q_OBJECT
     Q_PROPERTY(int ancho READ ancho WRITE setAncho)
@@ -38,6 +39,9 @@ public:
 
 signals:
     void plegarPedido(bool plegada);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     void aplicarEstado();

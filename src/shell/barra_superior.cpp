@@ -1,6 +1,7 @@
 #include "shell/barra_superior.h"
 
 #include "shell/apariencia.h"
+#include "shell/boton_icono.h"
 #include "shell/buscador.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
@@ -8,14 +9,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
 
 namespace vellisca {
 
 BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
 {
     setObjectName(QStringLiteral("barra-superior"));
-    setProperty("clase", "barra-superior");
     setFixedHeight(altura);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(22, 0, 16, 0);
@@ -24,8 +24,12 @@ BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
     icono_ = new IconoVista(QStringLiteral("house"), 20);
     fila->addWidget(icono_);
     titulo_ = new QLabel;
-    titulo_->setProperty("clase", "titulo-barra");
     fila->addWidget(titulo_);
+    aplicarFuenteTitulo();
+    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
+        aplicarFuenteTitulo();
+        update();
+    });
     fila->addStretch(1);
 
     buscador_ = new Buscador(Buscador::Tamano::barraSuperior);
@@ -40,12 +44,23 @@ BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
     estrella_ = new QHBoxLayout;
     fila->addLayout(estrella_);
 
-    pantallaCompleta_ = new QToolButton;
-    pantallaCompleta_->setIconSize(QSize(19, 19));
-    pantallaCompleta_->setCursor(Qt::PointingHandCursor);
-    connect(pantallaCompleta_, &QToolButton::clicked, this, &BarraSuperior::pantallaCompletaPedida);
+    pantallaCompleta_ = new BotonIcono;
+    connect(pantallaCompleta_, &QAbstractButton::clicked, this, &BarraSuperior::pantallaCompletaPedida);
     fila->addWidget(pantallaCompleta_);
     setPantallaCompleta(false);
+}
+
+void BarraSuperior::aplicarFuenteTitulo()
+{
+    titulo_->setFont(Apariencia::fuenteTitulo(Apariencia::instancia().rem(1.08), 700));
+}
+
+void BarraSuperior::paintEvent(QPaintEvent*)
+{
+    const Apariencia& apariencia = Apariencia::instancia();
+    QPainter pintor(this);
+    pintor.fillRect(rect(), apariencia.color(Rol::tarjeta));
+    pintor.fillRect(QRect(0, height() - 1, width(), 1), apariencia.color(Rol::borde));
 }
 
 void BarraSuperior::mostrarModulo(const QString& moduloId)
@@ -66,7 +81,9 @@ void BarraSuperior::setPantallaCompleta(bool activa)
 {
     const QString texto = activa ? QStringLiteral("Salir de pantalla completa (F11)")
                                  : QStringLiteral("Pantalla completa (F11)");
-    pantallaCompleta_->setIcon(icono(activa ? QStringLiteral("minimize") : QStringLiteral("maximize"), Rol::texto2));
+    EstiloIcono estilo;
+    estilo.rol = Rol::texto2;
+    pantallaCompleta_->setIcono(activa ? QStringLiteral("minimize") : QStringLiteral("maximize"), estilo);
     pantallaCompleta_->setToolTip(texto);
     pantallaCompleta_->setAccessibleName(texto);
 }

@@ -4,15 +4,15 @@
 
 class QHBoxLayout;
 class QLabel;
-class QToolButton;
 
 namespace vellisca {
 
+class BotonIcono;
 class Buscador;
 class IconoVista;
 
 // The top bar: the active module's icon and title, the search box, the timer chip, the favourite star and the
-// full-screen button.
+// full-screen button. The bar and its pieces draw themselves, ready for the window's first frame.
 class BarraSuperior : public QFrame {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ public:
     void setPantallaCompleta(bool activa);
 
     Buscador* buscador() const { return buscador_; }
-    QToolButton* botonPantallaCompleta() const { return pantallaCompleta_; }
+    BotonIcono* botonPantallaCompleta() const { return pantallaCompleta_; }
     QString titulo() const;
     // Slots that later pieces fill: the study-timer chip and the favourite star.
     void agregarChip(QWidget* chip);
@@ -34,13 +34,18 @@ public:
 signals:
     void pantallaCompletaPedida();
 
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
 private:
+    void aplicarFuenteTitulo();
+
     IconoVista* icono_;
     QLabel* titulo_;
     Buscador* buscador_;
     QHBoxLayout* chips_;
     QHBoxLayout* estrella_;
-    QToolButton* pantallaCompleta_;
+    BotonIcono* pantallaCompleta_;
 };
 
 } // namespace vellisca

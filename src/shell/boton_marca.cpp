@@ -1,6 +1,7 @@
 #include "shell/boton_marca.h"
 
 #include "shell/apariencia.h"
+#include "shell/cache_imagenes.h"
 #include "shell/logotipo.h"
 
 #include <QFocusEvent>
@@ -45,18 +46,37 @@ void BotonMarca::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Apariencia::instancia().color(Rol::amarilloOscuro), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
     }
-    if (plegado_) {
-        QSvgRenderer(QStringLiteral(":/branding/logo-icono.svg")).render(&painter, QRectF((width() - 44) / 2.0, 0, 44, 44));
-        return;
-    }
-    const int alto = 30;
+    const QSize lado = plegado_ ? QSize(44, 44) : QSize(width(), height());
+    const qreal escala = devicePixelRatioF();
     const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
-    const double arriba = (height() - alto) / 2.0;
-    const double finPalabra = Logotipo::pintar(painter, QRectF(0, arriba, Logotipo::anchoPara(alto), alto), oscuro);
-    // "Studio" follows the word of the logo on its baseline (63 of the logo's 83 units).
-    painter.setFont(Apariencia::fuenteTitulo(13, 700));
-    painter.setPen(Apariencia::instancia().color(Rol::texto2));
-    painter.drawText(QPointF(finPalabra + 5, arriba + 63 * alto / 83.0), QStringLiteral("Studio"));
+    const QColor colorStudio = Apariencia::instancia().color(Rol::texto2);
+    const QString clave = QStringLiteral("marca:%1:%2x%3:%4:%5:%6")
+                              .arg(plegado_ ? QStringLiteral("icono") : QStringLiteral("logo"))
+                              .arg(lado.width())
+                              .arg(lado.height())
+                              .arg(escala)
+                              .arg(oscuro)
+                              .arg(colorStudio.name()) + Logotipo::huella();
+    const QImage imagen = CacheImagenes::instancia().obtener(clave, [&] {
+        QImage dibujo(lado * escala, QImage::Format_ARGB32_Premultiplied);
+        dibujo.setDevicePixelRatio(escala);
+        dibujo.fill(Qt::transparent);
+        QPainter pintor(&dibujo);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        if (plegado_) {
+            QSvgRenderer(QStringLiteral(":/branding/logo-icono.svg")).render(&pintor, QRectF(0, 0, 44, 44));
+            return dibujo;
+        }
+        const int alto = 30;
+        const double arriba = (lado.height() - alto) / 2.0;
+        const double finPalabra = Logotipo::pintar(pintor, QRectF(0, arriba, Logotipo::anchoPara(alto), alto), oscuro);
+        // "Studio" follows the word of the logo on its baseline (63 of the logo's 83 units).
+        pintor.setFont(Apariencia::fuenteTitulo(13, 700));
+        pintor.setPen(colorStudio);
+        pintor.drawText(QPointF(finPalabra + 5, arriba + 63 * alto / 83.0), QStringLiteral("Studio"));
+        return dibujo;
+    });
+    painter.drawImage(QPointF(plegado_ ? (width() - 44) / 2.0 : 0, 0), imagen);
 }
 
 } // namespace vellisca

@@ -2,6 +2,7 @@
 
 #include "shell/apariencia.h"
 #include "shell/enrutador.h"
+#include "shell/hoja_estilo.h"
 #include "shell/iconos.h"
 #include "shell/lista_resultados.h"
 
@@ -38,6 +39,12 @@ Buscador::Buscador(Tamano tamano, QWidget* padre) : QLineEdit(padre)
         setFixedHeight(46);
     setClearButtonEnabled(false);
     addAction(icono(QStringLiteral("search"), Rol::texto3), QLineEdit::LeadingPosition);
+    auto aplicarHoja = [this] {
+        const Apariencia& apariencia = Apariencia::instancia();
+        setStyleSheet(hojaBuscador(apariencia.tema(), apariencia.fuenteRaiz()));
+    };
+    aplicarHoja();
+    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, aplicarHoja);
 
     cierre_ = new QTimer(this);
     cierre_->setSingleShot(true);

@@ -9,12 +9,10 @@
 
 namespace vellisca {
 
-EstrellaFavorito::EstrellaFavorito(QWidget* padre) : QToolButton(padre)
+EstrellaFavorito::EstrellaFavorito(QWidget* padre) : BotonIcono(padre)
 {
     setObjectName(QStringLiteral("estrella"));
-    setIconSize(QSize(19, 19));
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QToolButton::clicked, this, &EstrellaFavorito::alternar);
+    connect(this, &QAbstractButton::clicked, this, &EstrellaFavorito::alternar);
     connect(&Favoritos::instancia(), &Favoritos::cambiados, this, &EstrellaFavorito::releer);
     releer();
 }
@@ -43,7 +41,7 @@ void EstrellaFavorito::releer()
     EstiloIcono estilo;
     estilo.rol = marcada_ ? Rol::amarilloOscuro : Rol::texto2;
     estilo.relleno = marcada_;
-    setIcon(icono(QStringLiteral("star"), estilo));
+    setIcono(QStringLiteral("star"), estilo);
     setToolTip(marcada_ ? QStringLiteral("Quitar de Favoritos") : QStringLiteral("Añadir esta pantalla a Favoritos"));
     setAccessibleName(marcada_ ? QStringLiteral("Quitar de Favoritos") : QStringLiteral("Añadir a Favoritos"));
 }

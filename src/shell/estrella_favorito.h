@@ -1,15 +1,14 @@
 #pragma once
 
+#include "shell/boton_icono.h"
 #include "shell/ruta.h"
-
-#include <QToolButton>
 
 #include <functional>
 
 namespace vellisca {
 
 // The top bar's star: marks the current screen as a favourite.
-class EstrellaFavorito : public QToolButton {
+class EstrellaFavorito : public BotonIcono {
     Q_OBJECT
 
 public:

@@ -114,13 +114,6 @@ QTableView, QTableWidget, QListView, QTreeView {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde}; border-radius: 9px; gridline-color: {borde};
     selection-background-color: {amarillo-suave}; selection-color: {texto};
 }
-QFrame[clase="lateral"] { background: {lateral}; border: none; border-right: 1px solid {borde}; }
-QFrame[clase="lateral"] QScrollArea, QFrame[clase="lateral"] QScrollArea > QWidget > QWidget { background: {lateral}; }
-QFrame[clase="separador"] { background: {borde}; border: none; }
-QFrame[clase="barra-superior"] { background: {tarjeta}; border: none; border-bottom: 1px solid {borde}; }
-QLabel[clase="titulo-barra"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.08rem}; color: {texto}; }
-QLineEdit[clase="buscador"], QLineEdit[clase="buscador-grande"] { background: {fondo}; border-color: {borde}; padding-left: 4px; }
-QLineEdit[clase="buscador-grande"] { font-size: {1.05rem}; border-radius: 14px; background: {tarjeta}; }
 QFrame[clase="lista-resultados"] { background: {tarjeta}; border: 1px solid {borde-fuerte}; border-radius: 9px; }
 QFrame[clase="lista-resultados"] QScrollArea, QFrame[clase="lista-resultados"] QScrollArea > QWidget > QWidget { background: {tarjeta}; }
 QFrame[clase="resultado"] { border-radius: 7px; background: transparent; }
@@ -212,6 +205,19 @@ QTimeEdit::up-button, QTimeEdit::down-button { width: 0; border: none; }
 )";
 
 
+// The search box carries its own sheet: it is on screen in the window's first frame, drawn before the window's
+// sheet is applied, and must look the same before and after. It repeats every property the window's sheet gives a
+// line edit, so that sheet changes nothing on it.
+const char* const plantillaBuscador = R"(
+QLineEdit {
+    background: {fondo}; color: {texto}; border: 1px solid {borde}; border-radius: 9px;
+    padding: {0.38rem} {0.6rem}; padding-left: 4px; selection-background-color: {amarillo}; selection-color: #111111;
+    min-height: {1.45rem};
+}
+QLineEdit:focus { border-color: {amarillo-oscuro}; }
+QLineEdit[clase="buscador-grande"] { font-size: {1.05rem}; border-radius: 14px; background: {tarjeta}; }
+)";
+
 // Style sheets take pictures only from files: the drop-down arrow is written once per theme, in its colour.
 QString archivoFlecha(NombreTema tema)
 {
@@ -233,6 +239,11 @@ QString hojaDeEstilo(NombreTema tema, double fuenteRaiz)
 {
     QString hoja = expandir(QString::fromUtf8(plantillaHoja), tema, fuenteRaiz);
     return hoja.replace(QStringLiteral("{flecha}"), archivoFlecha(tema));
+}
+
+QString hojaBuscador(NombreTema tema, double fuenteRaiz)
+{
+    return expandir(QString::fromUtf8(plantillaBuscador), tema, fuenteRaiz);
 }
 
 void repulir(QWidget* widget)

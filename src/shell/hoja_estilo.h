@@ -12,6 +12,9 @@ namespace vellisca {
 // dynamic property "clase" (tarjeta, aviso, pestana, …) and a few state properties (invalido, seleccionada).
 QString hojaDeEstilo(NombreTema tema, double fuenteRaiz);
 
+// The search box's own sheet, the same look as the window's sheet would give it.
+QString hojaBuscador(NombreTema tema, double fuenteRaiz);
+
 // Re-evaluates the style of a widget after one of its state properties changed.
 void repulir(QWidget* widget);
 

@@ -1,6 +1,7 @@
 #include "shell/iconos.h"
 
 #include "shell/apariencia.h"
+#include "shell/cache_imagenes.h"
 #include "shell/icono_lineal.h"
 
 #include <QFile>
@@ -55,31 +56,39 @@ QColor colorDe(const EstiloIcono& estilo, QIcon::Mode modo)
     return estilo.colorFijo.value_or(Apariencia::instancia().color(estilo.rol));
 }
 
-QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, bool relleno,
-                qreal escala)
+QImage pintarIcono(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, bool relleno,
+                   qreal escala)
 {
-    const QString clave = QStringLiteral("vi:%1:%2x%3:%4:%5:%6:%7")
-                              .arg(nombre)
-                              .arg(tamano.width())
-                              .arg(tamano.height())
-                              .arg(color.name(QColor::HexArgb))
-                              .arg(grosor)
-                              .arg(escala)
-                              .arg(relleno);
-    QPixmap pixmap;
-    if (QPixmapCache::find(clave, &pixmap))
-        return pixmap;
-    pixmap = QPixmap(tamano * escala);
-    pixmap.setDevicePixelRatio(escala);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage imagen(tamano * escala, QImage::Format_ARGB32_Premultiplied);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::transparent);
+    QPainter painter(&imagen);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF destino(QPointF(0, 0), QSizeF(tamano));
     if (const IconoLineal* lineal = iconoLineal(nombre))
         lineal->pintar(painter, destino, color, grosor, relleno);
     else
         QSvgRenderer(svgColoreado(nombre, color, grosor, relleno)).render(&painter, destino);
-    painter.end();
+    return imagen;
+}
+
+QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color, double grosor, bool relleno,
+                qreal escala)
+{
+    const QString clave = QStringLiteral("icono:%1:%2x%3:%4:%5:%6:%7:%8")
+                              .arg(nombre)
+                              .arg(tamano.width())
+                              .arg(tamano.height())
+                              .arg(color.name(QColor::HexArgb))
+                              .arg(grosor)
+                              .arg(escala)
+                              .arg(relleno)
+                              .arg(qHash(fuenteSvg(nombre)));
+    QPixmap pixmap;
+    if (QPixmapCache::find(clave, &pixmap))
+        return pixmap;
+    pixmap = QPixmap::fromImage(CacheImagenes::instancia().obtener(
+        clave, [&] { return pintarIcono(nombre, tamano, color, grosor, relleno, escala); }));
     QPixmapCache::insert(clave, pixmap);
     return pixmap;
 }

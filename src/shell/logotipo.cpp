@@ -2,7 +2,9 @@
 
 #include "shell/apariencia.h"
 
+#include <QDateTime>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -50,6 +52,17 @@ double Logotipo::pintar(QPainter& pintor, const QRectF& destino, bool negativo)
     pintor.drawText(origen, palabra);
     pintor.restore();
     return origen.x() + QFontMetricsF(fuente).horizontalAdvance(palabra);
+}
+
+QString Logotipo::huella()
+{
+    QString huella;
+    for (const char* recurso : {":/branding/logo-icono.svg", ":/fuentes/Montserrat_700Bold.ttf",
+                                ":/fuentes/Montserrat_800ExtraBold.ttf"}) {
+        const QResource datos(QString::fromLatin1(recurso));
+        huella += QStringLiteral(":%1-%2").arg(datos.size()).arg(datos.lastModified().toSecsSinceEpoch());
+    }
+    return huella;
 }
 
 void Logotipo::paintEvent(QPaintEvent*)

@@ -3,10 +3,16 @@
 #include "impresion_qt.h"
 
 #include "esperar.h"
+#include "shell/apariencia.h"
+#include "shell/barra_lateral.h"
+#include "shell/barra_superior.h"
+#include "shell/marco.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +39,45 @@ TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
     EXPECT_TRUE(esperarHasta([&] { return static_cast<bool>(!ventana.windowIcon().isNull()); }));
     ventana.resize(500, 300);
     EXPECT_EQ(ventana.size(), QSize(1024, 680));
+}
+
+// At start the window's style sheet waits for the first frame: the sidebar and the top bar draw themselves, and
+// must look exactly the same once the sheet is applied.
+TEST(VentanaPrincipal, ElMarcoDelPrimerCuadroNoCambiaAlAplicarLaHoja)
+{
+    for (const NombreTema tema : {NombreTema::claro, NombreTema::oscuro}) {
+        Apariencia& apariencia = Apariencia::instancia();
+        apariencia.aplicar(tema, TamanoInterfaz::normal);
+        const QString hoja = qApp->styleSheet();
+        qApp->setStyleSheet(QString());
+        apariencia.retenerHoja();
+        apariencia.aplicar(tema == NombreTema::claro ? NombreTema::oscuro : NombreTema::claro, TamanoInterfaz::normal);
+        apariencia.aplicar(tema, TamanoInterfaz::normal);
+
+        QTemporaryDir datos;
+        VentanaPrincipal ventana(datos.path());
+        ventana.abrirRuta(QStringLiteral("#/calendario"));
+        QImage primerCuadro;
+        bool hojaEnElPrimerCuadro = true;
+        QObject::connect(&ventana, &VentanaPrincipal::primerCuadroPintado, &ventana, [&] {
+            hojaEnElPrimerCuadro = !qApp->styleSheet().isEmpty();
+            primerCuadro = ventana.grab().toImage();
+        });
+        ventana.mostrarConEstadoGuardado();
+        ASSERT_TRUE(esperarHasta([&] { return !primerCuadro.isNull() && !qApp->styleSheet().isEmpty(); }));
+        EXPECT_FALSE(hojaEnElPrimerCuadro);
+        EXPECT_EQ(qApp->styleSheet(), hoja);
+        QTest::qWait(20);
+        const QImage conHoja = ventana.grab().toImage();
+
+        auto* marco = qobject_cast<Marco*>(ventana.centralWidget());
+        ASSERT_NE(marco, nullptr);
+        const QRect lateral(marco->lateral()->mapTo(&ventana, QPoint()), marco->lateral()->size());
+        const QRect barra(marco->barra()->mapTo(&ventana, QPoint()), marco->barra()->size());
+        for (const QRect& zona : {lateral, barra})
+            EXPECT_EQ(primerCuadro.copy(zona), conHoja.copy(zona)) << (tema == NombreTema::claro ? "claro" : "oscuro");
+    }
+    Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
 }
 
 TEST(VentanaPrincipal, ElEstadoSobreviveAlReinicio)
