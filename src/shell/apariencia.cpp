@@ -87,11 +87,11 @@ void Apariencia::reconstruir()
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         app->setFont(fuenteCuerpo(fuenteRaiz_));
         app->setPalette(paletaDe(*this));
-        const QString hoja = hojaDeEstilo(tema_, fuenteRaiz_);
+        // A held sheet is written only when it is applied.
         if (hojaRetenida_)
-            hojaPendiente_ = hoja;
+            hojaPendiente_ = true;
         else
-            app->setStyleSheet(hoja);
+            app->setStyleSheet(hojaDeEstilo(tema_, fuenteRaiz_));
     }
     emit cambiada();
 }
@@ -106,9 +106,9 @@ void Apariencia::soltarHoja()
     if (!hojaRetenida_)
         return;
     hojaRetenida_ = false;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !hojaPendiente_.isNull())
-        app->setStyleSheet(hojaPendiente_);
-    hojaPendiente_.clear();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && hojaPendiente_)
+        app->setStyleSheet(hojaDeEstilo(tema_, fuenteRaiz_));
+    hojaPendiente_ = false;
 }
 
 void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)

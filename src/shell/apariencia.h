@@ -58,7 +58,7 @@ private:
     double fuenteRaiz_ = fuenteRaizInicial;
     bool aplicada_ = false;
     bool hojaRetenida_ = false;
-    QString hojaPendiente_;
+    bool hojaPendiente_ = false;
 };
 
 } // namespace vellisca

@@ -52,7 +52,10 @@ BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
 
 void BarraSuperior::aplicarFuenteTitulo()
 {
-    titulo_->setFont(Apariencia::fuenteTitulo(Apariencia::instancia().rem(1.08), 700));
+    QFont fuente = Apariencia::fuenteTitulo(Apariencia::instancia().rem(1.08), 700);
+    // Module titles are fixed Spanish text that any text font covers: no fallback fonts are looked up for them.
+    fuente.setStyleStrategy(QFont::NoFontMerging);
+    titulo_->setFont(fuente);
 }
 
 void BarraSuperior::paintEvent(QPaintEvent*)

@@ -25,6 +25,7 @@ EntradaLateral::EntradaLateral(const QString& icono, const QString& titulo, QWid
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(titulo);
     connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
+        anchoPreparado_ = -1;
         updateGeometry();
         update();
     });
@@ -40,6 +41,7 @@ void EntradaLateral::setIcono(const QString& icono, Rol rolIcono)
 void EntradaLateral::setTitulo(const QString& titulo)
 {
     titulo_ = titulo;
+    anchoPreparado_ = -1;
     setAccessibleName(titulo);
     setToolTip(plegada_ ? titulo_ : QString());
     update();
@@ -66,8 +68,26 @@ void EntradaLateral::setPlegada(bool plegada)
 QFont EntradaLateral::fuenteTitulo() const
 {
     QFont fuente = font();
-    fuente.setWeight(activa_ ? QFont::Bold : QFont::DemiBold);
+    fuente.setWeight(QFont::DemiBold);
+    // Module titles are fixed Spanish text that any text font covers: no fallback fonts are looked up for them.
+    fuente.setStyleStrategy(QFont::NoFontMerging);
     return fuente;
+}
+
+const QStaticText& EntradaLateral::tituloPara(int ancho)
+{
+    if (ancho == anchoPreparado_)
+        return tituloPreparado_;
+    const QFont fuente = fuenteTitulo();
+    tituloPreparado_.setTextFormat(Qt::PlainText);
+    tituloPreparado_.setText(titulo_);
+    tituloPreparado_.prepare(QTransform(), fuente);
+    if (tituloPreparado_.size().width() > ancho) {
+        tituloPreparado_.setText(QFontMetrics(fuente).elidedText(titulo_, Qt::ElideRight, ancho));
+        tituloPreparado_.prepare(QTransform(), fuente);
+    }
+    anchoPreparado_ = ancho;
+    return tituloPreparado_;
 }
 
 QSize EntradaLateral::sizeHint() const
@@ -116,12 +136,11 @@ void EntradaLateral::paintEvent(QPaintEvent*)
     if (plegada_)
         return;
 
+    const int inicioTexto = x + ladoIcono + static_cast<int>(separacionTexto);
+    const QStaticText& titulo = tituloPara(width() - inicioTexto - apariencia.rem(0.6));
     pintor.setFont(fuenteTitulo());
     pintor.setPen(apariencia.color(resaltada ? Rol::texto : Rol::texto2));
-    const QRectF zonaTexto(x + ladoIcono + separacionTexto, 0, width() - x - ladoIcono - separacionTexto - apariencia.rem(0.6),
-                           height());
-    const QString texto = pintor.fontMetrics().elidedText(titulo_, Qt::ElideRight, static_cast<int>(zonaTexto.width()));
-    pintor.drawText(zonaTexto, Qt::AlignVCenter | Qt::AlignLeft, texto);
+    pintor.drawStaticText(QPointF(inicioTexto, (height() - titulo.size().height()) / 2.0), titulo);
 }
 
 } // namespace vellisca

@@ -3,6 +3,7 @@
 #include "shell/tema.h"
 
 #include <QAbstractButton>
+#include <QStaticText>
 
 namespace vellisca {
 
@@ -16,7 +17,7 @@ public:
 
     void setIcono(const QString& icono, Rol rolIcono);
     void setTitulo(const QString& titulo);
-    // The open module's entry: highlighted, a heavier icon and title.
+    // The open module's entry: highlighted, with a heavier icon.
     void setActiva(bool activa);
     bool activa() const { return activa_; }
     // Folded, only the icon shows, centred, and the title becomes the tooltip.
@@ -31,6 +32,8 @@ protected:
 
 private:
     QFont fuenteTitulo() const;
+    // The title laid out once for the room it has, shortened with "…" when it does not fit.
+    const QStaticText& tituloPara(int ancho);
 
     QString icono_;
     QString titulo_;
@@ -38,6 +41,8 @@ private:
     bool activa_ = false;
     bool plegada_ = false;
     bool focoPorTeclado_ = false;
+    QStaticText tituloPreparado_;
+    int anchoPreparado_ = -1;
 };
 
 } // namespace vellisca
