@@ -88,6 +88,24 @@ void BM_Arranque(benchmark::State& estado)
     }
 }
 
+// The very first start: an empty data folder each time, so the store is created and the start-up pictures are
+// drawn, not read.
+void BM_PrimerArranque(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        QTemporaryDir vacia;
+        const double piso = medirArranque({VENTANA_MINIMA});
+        const double nuestro = medirArranque({VELLISCA_EJECUTABLE, "--datos", vacia.path().toStdString()});
+        if (piso < 0 || nuestro < 0) {
+            estado.SkipWithError("a program did not report a painted frame");
+            return;
+        }
+        muestras["piso_primer"].push_back(piso);
+        muestras["primer"].push_back(nuestro);
+        estado.SetIterationTime(nuestro);
+    }
+}
+
 double mediana(std::vector<double> valores)
 {
     std::sort(valores.begin(), valores.end());
@@ -98,6 +116,7 @@ double mediana(std::vector<double> valores)
 } // namespace
 
 BENCHMARK(BM_Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_PrimerArranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv)
 {
@@ -116,5 +135,10 @@ int main(int argc, char** argv)
     std::printf("  ventana mínima de Qt (piso): %8.1f ms\n", piso * 1000);
     std::printf("  vellisca-studio:             %8.1f ms\n", nuestro * 1000);
     std::printf("  razón: %.2f (presupuesto: 1.50) %s\n", razon, razon <= 1.5 ? "dentro" : "EXCEDIDO");
+    const double pisoPrimer = mediana(muestras["piso_primer"]);
+    const double primer = mediana(muestras["primer"]);
+    if (pisoPrimer > 0 && primer > 0)
+        std::printf("Primer arranque, carpeta de datos vacía (mediana de %zu): %.1f ms frente a %.1f ms, razón %.2f\n",
+                    muestras["primer"].size(), primer * 1000, pisoPrimer * 1000, primer / pisoPrimer);
     return 0;
 }

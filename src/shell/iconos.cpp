@@ -2,7 +2,6 @@
 
 #include "shell/apariencia.h"
 #include "shell/cache_imagenes.h"
-#include "shell/icono_lineal.h"
 
 #include <QFile>
 #include <QHash>
@@ -27,16 +26,6 @@ QByteArray fuenteSvg(const QString& nombre)
         svg = archivo.readAll();
     cache.insert(nombre, svg);
     return svg;
-}
-
-// The icon read once into paths; an icon that needs more of SVG than that is drawn by the general renderer.
-const IconoLineal* iconoLineal(const QString& nombre)
-{
-    static QHash<QString, std::optional<IconoLineal>> cache;
-    auto encontrado = cache.find(nombre);
-    if (encontrado == cache.end())
-        encontrado = cache.insert(nombre, IconoLineal::leer(fuenteSvg(nombre)));
-    return encontrado->has_value() ? &**encontrado : nullptr;
 }
 
 QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor, bool relleno)
@@ -64,11 +53,7 @@ QImage pintarIcono(const QString& nombre, const QSize& tamano, const QColor& col
     imagen.fill(Qt::transparent);
     QPainter painter(&imagen);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF destino(QPointF(0, 0), QSizeF(tamano));
-    if (const IconoLineal* lineal = iconoLineal(nombre))
-        lineal->pintar(painter, destino, color, grosor, relleno);
-    else
-        QSvgRenderer(svgColoreado(nombre, color, grosor, relleno)).render(&painter, destino);
+    QSvgRenderer(svgColoreado(nombre, color, grosor, relleno)).render(&painter, QRectF(QPointF(0, 0), QSizeF(tamano)));
     return imagen;
 }
 
