@@ -46,7 +46,12 @@ void BotonMarca::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Apariencia::instancia().color(Rol::amarilloOscuro), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
     }
-    const QSize lado = plegado_ ? QSize(44, 44) : QSize(width(), height());
+    painter.drawImage(QPointF(plegado_ ? (width() - 44) / 2.0 : 0, 0), imagenMarca());
+}
+
+const QImage& BotonMarca::imagenMarca()
+{
+    const QSize lado = plegado_ ? QSize(44, 44) : sizeHint();
     const qreal escala = devicePixelRatioF();
     const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
     const QColor colorStudio = Apariencia::instancia().color(Rol::texto2);
@@ -56,8 +61,12 @@ void BotonMarca::paintEvent(QPaintEvent*)
                               .arg(lado.height())
                               .arg(escala)
                               .arg(oscuro)
-                              .arg(colorStudio.name()) + Logotipo::huella();
-    const QImage imagen = CacheImagenes::instancia().obtener(clave, [&] {
+                              .arg(colorStudio.name())
+                          + Logotipo::huella();
+    if (clave == claveImagen_)
+        return imagen_;
+    claveImagen_ = clave;
+    imagen_ = CacheImagenes::instancia().obtener(clave, [&] {
         QImage dibujo(lado * escala, QImage::Format_ARGB32_Premultiplied);
         dibujo.setDevicePixelRatio(escala);
         dibujo.fill(Qt::transparent);
@@ -76,7 +85,7 @@ void BotonMarca::paintEvent(QPaintEvent*)
         pintor.drawText(QPointF(finPalabra + 5, arriba + 63 * alto / 83.0), QStringLiteral("Studio"));
         return dibujo;
     });
-    painter.drawImage(QPointF(plegado_ ? (width() - 44) / 2.0 : 0, 0), imagen);
+    return imagen_;
 }
 
 } // namespace vellisca

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QImage>
 
 namespace vellisca {
 
@@ -19,6 +20,11 @@ protected:
     void focusInEvent(QFocusEvent* evento) override;
 
 private:
+    // The logo as drawn for the current theme, fold state and screen; kept between starts.
+    const QImage& imagenMarca();
+
+    QString claveImagen_;
+    QImage imagen_;
     bool plegado_ = false;
     bool focoPorTeclado_ = false;
 };
