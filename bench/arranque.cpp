@@ -71,21 +71,29 @@ QTemporaryDir& carpetaDatos()
     return carpeta;
 }
 
-// Each round starts the floor and then the program, so a busy moment of the machine lands on both sides.
+// One round: the floor, then the program on `datos`, so a busy moment of the machine lands on both sides.
+// False when either did not report its frame.
+bool medirRonda(benchmark::State& estado, const std::string& datos, const std::string& serie)
+{
+    const double piso = medirArranque({VENTANA_MINIMA});
+    const double nuestro = medirArranque({VELLISCA_EJECUTABLE, "--datos", datos});
+    if (piso < 0 || nuestro < 0) {
+        estado.SkipWithError("a program did not report a painted frame");
+        return false;
+    }
+    muestras["piso " + serie].push_back(piso);
+    muestras[serie].push_back(nuestro);
+    estado.SetIterationTime(nuestro);
+    return true;
+}
+
+// A usual start: the same data folder every time.
 void BM_Arranque(benchmark::State& estado)
 {
     const std::string datos = carpetaDatos().path().toStdString();
-    for (auto _ : estado) {
-        const double piso = medirArranque({VENTANA_MINIMA});
-        const double nuestro = medirArranque({VELLISCA_EJECUTABLE, "--datos", datos});
-        if (piso < 0 || nuestro < 0) {
-            estado.SkipWithError("a program did not report a painted frame");
+    for (auto _ : estado)
+        if (!medirRonda(estado, datos, "arranque"))
             return;
-        }
-        muestras["ventana_minima"].push_back(piso);
-        muestras["vellisca-studio"].push_back(nuestro);
-        estado.SetIterationTime(nuestro);
-    }
 }
 
 // The very first start: an empty data folder each time, so the store is created and the start-up pictures are
@@ -94,15 +102,8 @@ void BM_PrimerArranque(benchmark::State& estado)
 {
     for (auto _ : estado) {
         QTemporaryDir vacia;
-        const double piso = medirArranque({VENTANA_MINIMA});
-        const double nuestro = medirArranque({VELLISCA_EJECUTABLE, "--datos", vacia.path().toStdString()});
-        if (piso < 0 || nuestro < 0) {
-            estado.SkipWithError("a program did not report a painted frame");
+        if (!medirRonda(estado, vacia.path().toStdString(), "primer arranque"))
             return;
-        }
-        muestras["piso_primer"].push_back(piso);
-        muestras["primer"].push_back(nuestro);
-        estado.SetIterationTime(nuestro);
     }
 }
 
@@ -115,7 +116,7 @@ double mediana(std::vector<double> valores)
 
 } // namespace
 
-BENCHMARK(BM_Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 BENCHMARK(BM_PrimerArranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 int main(int argc, char** argv)
@@ -126,19 +127,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double piso = mediana(muestras["ventana_minima"]);
-    const double nuestro = mediana(muestras["vellisca-studio"]);
+    const double piso = mediana(muestras["piso arranque"]);
+    const double nuestro = mediana(muestras["arranque"]);
     if (piso <= 0 || nuestro <= 0)
         return 1;
     const double razon = nuestro / piso;
-    std::printf("\nArranque hasta el primer cuadro (mediana de %zu arranques):\n", muestras["vellisca-studio"].size());
+    std::printf("\nArranque hasta el primer cuadro (mediana de %zu arranques):\n", muestras["arranque"].size());
     std::printf("  ventana mínima de Qt (piso): %8.1f ms\n", piso * 1000);
     std::printf("  vellisca-studio:             %8.1f ms\n", nuestro * 1000);
     std::printf("  razón: %.2f (presupuesto: 1.50) %s\n", razon, razon <= 1.5 ? "dentro" : "EXCEDIDO");
-    const double pisoPrimer = mediana(muestras["piso_primer"]);
-    const double primer = mediana(muestras["primer"]);
+    const double pisoPrimer = mediana(muestras["piso primer arranque"]);
+    const double primer = mediana(muestras["primer arranque"]);
     if (pisoPrimer > 0 && primer > 0)
         std::printf("Primer arranque, carpeta de datos vacía (mediana de %zu): %.1f ms frente a %.1f ms, razón %.2f\n",
-                    muestras["primer"].size(), primer * 1000, pisoPrimer * 1000, primer / pisoPrimer);
+                    muestras["primer arranque"].size(), primer * 1000, pisoPrimer * 1000, primer / pisoPrimer);
     return 0;
 }

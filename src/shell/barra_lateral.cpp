@@ -150,7 +150,9 @@ void BarraLateral::aplicarEstado()
         entrada->setPlegada(plegada_);
     redes_->setVisible(!plegada_);
     const QString texto = plegada_ ? QStringLiteral("Expandir menú") : QStringLiteral("Plegar menú");
-    plegar_->setIcono(plegada_ ? QStringLiteral("panel-left-open") : QStringLiteral("panel-left-close"), Rol::texto2);
+    EstiloIcono estiloPlegar;
+    estiloPlegar.rol = Rol::texto2;
+    plegar_->setIcono(plegada_ ? QStringLiteral("panel-left-open") : QStringLiteral("panel-left-close"), estiloPlegar);
     plegar_->setTitulo(texto);
     plegar_->setPlegada(plegada_);
     // Unlike a module entry, the fold button always says what it does.

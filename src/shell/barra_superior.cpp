@@ -6,9 +6,9 @@
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
 #include "shell/registro_modulos.h"
+#include "shell/titulo_barra.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace vellisca {
@@ -23,13 +23,9 @@ BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
 
     icono_ = new IconoVista(QStringLiteral("house"), 20);
     fila->addWidget(icono_);
-    titulo_ = new QLabel;
+    titulo_ = new TituloBarra;
     fila->addWidget(titulo_);
-    aplicarFuenteTitulo();
-    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
-        aplicarFuenteTitulo();
-        update();
-    });
+    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, qOverload<>(&QWidget::update));
     fila->addStretch(1);
 
     buscador_ = new Buscador(Buscador::Tamano::barraSuperior);
@@ -50,14 +46,6 @@ BarraSuperior::BarraSuperior(QWidget* padre) : QFrame(padre)
     setPantallaCompleta(false);
 }
 
-void BarraSuperior::aplicarFuenteTitulo()
-{
-    QFont fuente = Apariencia::fuenteTitulo(Apariencia::instancia().rem(1.08), 700);
-    // Module titles are fixed Spanish text that any text font covers: no fallback fonts are looked up for them.
-    fuente.setStyleStrategy(QFont::NoFontMerging);
-    titulo_->setFont(fuente);
-}
-
 void BarraSuperior::paintEvent(QPaintEvent*)
 {
     const Apariencia& apariencia = Apariencia::instancia();
@@ -72,12 +60,12 @@ void BarraSuperior::mostrarModulo(const QString& moduloId)
     if (!modulo)
         modulo = &modulos().front();
     icono_->setIcono(modulo->icono);
-    titulo_->setText(modulo->titulo);
+    titulo_->setTexto(modulo->titulo);
 }
 
 QString BarraSuperior::titulo() const
 {
-    return titulo_->text();
+    return titulo_->texto();
 }
 
 void BarraSuperior::setPantallaCompleta(bool activa)

@@ -3,13 +3,13 @@
 #include <QFrame>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace vellisca {
 
 class BotonIcono;
 class Buscador;
 class IconoVista;
+class TituloBarra;
 
 // The top bar: the active module's icon and title, the search box, the timer chip, the favourite star and the
 // full-screen button. The bar and its pieces draw themselves, ready for the window's first frame.
@@ -38,10 +38,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    void aplicarFuenteTitulo();
-
     IconoVista* icono_;
-    QLabel* titulo_;
+    TituloBarra* titulo_;
     Buscador* buscador_;
     QHBoxLayout* chips_;
     QHBoxLayout* estrella_;

@@ -37,19 +37,21 @@ QSize BotonIcono::sizeHint() const
 
 void BotonIcono::focusInEvent(QFocusEvent* evento)
 {
+    // Only keyboard focus is drawn; a click gives focus too, without the user asking to see it.
     focoPorTeclado_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(evento);
 }
 
-void BotonIcono::paintEvent(QPaintEvent*)
+void BotonIcono::pintarFondo(QPainter& pintor, std::optional<Rol> relleno) const
 {
     const Apariencia& apariencia = Apariencia::instancia();
-    QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (underMouse() || isDown()) {
+    if (!relleno && apuntado())
+        relleno = Rol::lateralHover;
+    if (relleno) {
         pintor.setPen(Qt::NoPen);
-        pintor.setBrush(apariencia.color(Rol::lateralHover));
+        pintor.setBrush(apariencia.color(*relleno));
         pintor.drawRoundedRect(caja, radio, radio);
     }
     if (hasFocus() && focoPorTeclado_) {
@@ -57,13 +59,23 @@ void BotonIcono::paintEvent(QPaintEvent*)
         pintor.setBrush(Qt::NoBrush);
         pintor.drawRoundedRect(caja.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
     }
+}
+
+void BotonIcono::pintarIcono(QPainter& pintor, QPoint esquina, const EstiloIcono& estilo) const
+{
     if (icono_.isEmpty())
         return;
-    EstiloIcono estilo = estilo_;
+    EstiloIcono efectivo = estilo;
     if (!isEnabled())
-        estilo.colorFijo = apariencia.color(Rol::texto3);
-    pintor.drawPixmap((width() - ladoIcono) / 2, (height() - ladoIcono) / 2,
-                      pixmapIcono(icono_, ladoIcono, estilo, devicePixelRatioF()));
+        efectivo.colorFijo = Apariencia::instancia().color(Rol::texto3);
+    pintor.drawPixmap(esquina, pixmapIcono(icono_, ladoIcono, efectivo, devicePixelRatioF()));
+}
+
+void BotonIcono::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintarFondo(pintor);
+    pintarIcono(pintor, QPoint((width() - ladoIcono) / 2, (height() - ladoIcono) / 2), estilo_);
 }
 
 } // namespace vellisca

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 namespace vellisca {
 
-// A square button that shows one icon, for the window's own bars: it paints itself, so it looks the same before
-// and after the style sheet is applied, and costs nothing to style.
+// A button that shows one icon, for the window's own bars: it paints itself, so it looks the same before and
+// after the style sheet is applied, and costs nothing to style. Pointing at it highlights it; keyboard focus
+// draws a ring.
 class BotonIcono : public QAbstractButton {
     Q_OBJECT
 
@@ -24,6 +27,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
+
+    // The rounded highlight, in `relleno` or, while pointed at or pressed, the hover colour; then the focus ring.
+    void pintarFondo(QPainter& pintor, std::optional<Rol> relleno = std::nullopt) const;
+    void pintarIcono(QPainter& pintor, QPoint esquina, const EstiloIcono& estilo) const;
+    bool apuntado() const { return underMouse() || isDown(); }
+    const EstiloIcono& estiloIcono() const { return estilo_; }
 
 private:
     QString icono_;

@@ -1,27 +1,21 @@
 #include "shell/entrada_lateral.h"
 
 #include "shell/apariencia.h"
-#include "shell/iconos.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 
 namespace vellisca {
 
 namespace {
 
-constexpr int ladoIcono = 19;
-constexpr int radio = 9;
-constexpr double separacionTexto = 10;
+constexpr int separacionTexto = 10;
 
 } // namespace
 
 EntradaLateral::EntradaLateral(const QString& icono, const QString& titulo, QWidget* padre)
-    : QAbstractButton(padre), icono_(icono), titulo_(titulo)
+    : BotonIcono(padre), titulo_(titulo)
 {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setIcono(icono);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(titulo);
     connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
@@ -29,13 +23,6 @@ EntradaLateral::EntradaLateral(const QString& icono, const QString& titulo, QWid
         updateGeometry();
         update();
     });
-}
-
-void EntradaLateral::setIcono(const QString& icono, Rol rolIcono)
-{
-    icono_ = icono;
-    rolIcono_ = rolIcono;
-    update();
 }
 
 void EntradaLateral::setTitulo(const QString& titulo)
@@ -103,43 +90,23 @@ QSize EntradaLateral::minimumSizeHint() const
     return sizeHint();
 }
 
-void EntradaLateral::focusInEvent(QFocusEvent* evento)
-{
-    focoPorTeclado_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(evento);
-}
-
 void EntradaLateral::paintEvent(QPaintEvent*)
 {
     const Apariencia& apariencia = Apariencia::instancia();
     QPainter pintor(this);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool resaltada = activa_ || underMouse() || isDown();
-    if (resaltada) {
-        pintor.setPen(Qt::NoPen);
-        pintor.setBrush(apariencia.color(activa_ ? Rol::lateralActivo : Rol::lateralHover));
-        pintor.drawRoundedRect(caja, radio, radio);
-    }
-    if (hasFocus() && focoPorTeclado_) {
-        pintor.setPen(QPen(apariencia.color(Rol::amarilloOscuro), 2));
-        pintor.setBrush(Qt::NoBrush);
-        pintor.drawRoundedRect(caja.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
-    }
+    pintarFondo(pintor, activa_ ? std::optional(Rol::lateralActivo) : std::nullopt);
 
-    EstiloIcono estilo;
-    estilo.rol = rolIcono_;
+    EstiloIcono estilo = estiloIcono();
     estilo.grosor = activa_ ? 2.3 : 1.9;
     const int x = plegada_ ? (width() - ladoIcono) / 2 : apariencia.rem(0.6);
-    const int y = (height() - ladoIcono) / 2;
-    pintor.drawPixmap(x, y, pixmapIcono(icono_, ladoIcono, estilo, devicePixelRatioF()));
+    pintarIcono(pintor, QPoint(x, (height() - ladoIcono) / 2), estilo);
     if (plegada_)
         return;
 
-    const int inicioTexto = x + ladoIcono + static_cast<int>(separacionTexto);
+    const int inicioTexto = x + ladoIcono + separacionTexto;
     const QStaticText& titulo = tituloPara(width() - inicioTexto - apariencia.rem(0.6));
     pintor.setFont(fuenteTitulo());
-    pintor.setPen(apariencia.color(resaltada ? Rol::texto : Rol::texto2));
+    pintor.setPen(apariencia.color(activa_ || apuntado() ? Rol::texto : Rol::texto2));
     pintor.drawStaticText(QPointF(inicioTexto, (height() - titulo.size().height()) / 2.0), titulo);
 }
 

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "shell/tema.h"
+#include "shell/boton_icono.h"
 
-#include <QAbstractButton>
 #include <QStaticText>
 
 namespace vellisca {
 
 // One sidebar entry: an icon and, while the sidebar is expanded, its title. It paints itself: the sidebar holds
 // many of them and the window's first frame waits for all, so they skip the general style machinery.
-class EntradaLateral : public QAbstractButton {
+class EntradaLateral : public BotonIcono {
     Q_OBJECT
 
 public:
     explicit EntradaLateral(const QString& icono, const QString& titulo, QWidget* padre = nullptr);
 
-    void setIcono(const QString& icono, Rol rolIcono);
     void setTitulo(const QString& titulo);
     // The open module's entry: highlighted, with a heavier icon.
     void setActiva(bool activa);
@@ -28,19 +26,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     QFont fuenteTitulo() const;
     // The title laid out once for the room it has, shortened with "…" when it does not fit.
     const QStaticText& tituloPara(int ancho);
 
-    QString icono_;
     QString titulo_;
-    Rol rolIcono_ = Rol::icono;
     bool activa_ = false;
     bool plegada_ = false;
-    bool focoPorTeclado_ = false;
     QStaticText tituloPreparado_;
     int anchoPreparado_ = -1;
 };
