@@ -8,6 +8,7 @@
 #include "shell/vacio.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -38,6 +39,20 @@ public:
     {
         const int alto = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
         return {QWidget::minimumSizeHint().width(), alto};
+    }
+};
+
+// "Cargando…" while the first screen waits for the window's first frame: part of that frame, so it is one widget
+// that draws its text, in its colour, before the style sheet applies.
+class PaginaCargando : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Apariencia& a = Apariencia::instancia();
+        QPainter pintor(this);
+        pintor.setPen(a.color(Rol::texto3));
+        pintor.drawText(rect().adjusted(0, a.rem(28.0 / 15), 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                        QStringLiteral("Cargando…"));
     }
 };
 
@@ -133,13 +148,8 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     pantalla_ = nullptr;
     if (diferir_) {
         pendiente_ = true;
-        // Part of the window's first frame, drawn before the style sheet applies: its colour is set directly.
-        auto* cargando = new QLabel(QStringLiteral("Cargando…"));
-        QPalette paleta = cargando->palette();
-        paleta.setColor(QPalette::WindowText, Apariencia::instancia().color(Rol::texto3));
-        cargando->setPalette(paleta);
-        cargando->setAlignment(Qt::AlignCenter);
-        colocar(cargando, false);
+        auto* cargando = new PaginaCargando;
+        colocar(cargando, true);
         return;
     }
     const Modulo* modulo = buscarModulo(ruta.modulo);
