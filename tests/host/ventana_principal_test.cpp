@@ -45,6 +45,9 @@ TEST(VentanaPrincipal, PrimeraVezConElTamanoInicialYElMinimo)
 // must look exactly the same once the sheet is applied.
 TEST(VentanaPrincipal, ElMarcoDelPrimerCuadroNoCambiaAlAplicarLaHoja)
 {
+    // Widgets that earlier tests left for deletion must go before the application sheet is taken away: Qt does not
+    // survive re-polishing them after that (the program itself never removes its sheet).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const NombreTema tema : {NombreTema::claro, NombreTema::oscuro}) {
         Apariencia& apariencia = Apariencia::instancia();
         apariencia.aplicar(tema, TamanoInterfaz::normal);
