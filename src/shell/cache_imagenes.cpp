@@ -4,7 +4,9 @@
 #include "shell/identidad.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
+#include <QResource>
 
 namespace vellisca {
 
@@ -35,6 +37,16 @@ CacheImagenes& CacheImagenes::instancia()
 {
     static CacheImagenes unica;
     return unica;
+}
+
+QString CacheImagenes::huellaRecursos(std::initializer_list<const char*> recursos)
+{
+    QString huella;
+    for (const char* recurso : recursos) {
+        const QResource datos(QString::fromLatin1(recurso));
+        huella += QStringLiteral(":%1-%2").arg(datos.size()).arg(datos.lastModified().toSecsSinceEpoch());
+    }
+    return huella;
 }
 
 void CacheImagenes::reiniciar()

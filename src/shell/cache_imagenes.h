@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 namespace vellisca {
 
@@ -25,6 +26,9 @@ public:
     void cerrarRegistro() { registrando_ = false; }
     // Writes the file when what the start used differs from what it read. False when it could not be written.
     bool guardar();
+
+    // Part of a key: the size and date of each of the program's own resource files a picture is drawn from.
+    static QString huellaRecursos(std::initializer_list<const char*> recursos);
 
     // For tests: forget everything, as at program start.
     void reiniciar();

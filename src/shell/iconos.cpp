@@ -28,6 +28,16 @@ QByteArray fuenteSvg(const QString& nombre)
     return svg;
 }
 
+// Part of a picture's key, so that a changed icon file is never taken for the kept drawing of the old one.
+size_t huellaSvg(const QString& nombre)
+{
+    static QHash<QString, size_t> huellas;
+    auto encontrada = huellas.constFind(nombre);
+    if (encontrada == huellas.constEnd())
+        encontrada = huellas.insert(nombre, qHash(fuenteSvg(nombre)));
+    return *encontrada;
+}
+
 QByteArray svgColoreado(const QString& nombre, const QColor& color, double grosor, bool relleno)
 {
     QByteArray svg = fuenteSvg(nombre);
@@ -68,7 +78,7 @@ QPixmap dibujar(const QString& nombre, const QSize& tamano, const QColor& color,
                               .arg(grosor)
                               .arg(escala)
                               .arg(relleno)
-                              .arg(qHash(fuenteSvg(nombre)));
+                              .arg(huellaSvg(nombre));
     QPixmap pixmap;
     if (QPixmapCache::find(clave, &pixmap))
         return pixmap;

@@ -1,10 +1,9 @@
 #include "shell/logotipo.h"
 
 #include "shell/apariencia.h"
+#include "shell/cache_imagenes.h"
 
-#include <QDateTime>
 #include <QPainter>
-#include <QResource>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -54,14 +53,10 @@ double Logotipo::pintar(QPainter& pintor, const QRectF& destino, bool negativo)
     return origen.x() + QFontMetricsF(fuente).horizontalAdvance(palabra);
 }
 
-QString Logotipo::huella()
+const QString& Logotipo::huella()
 {
-    QString huella;
-    for (const char* recurso : {":/branding/logo-icono.svg", ":/fuentes/Montserrat_700Bold.ttf",
-                                ":/fuentes/Montserrat_800ExtraBold.ttf"}) {
-        const QResource datos(QString::fromLatin1(recurso));
-        huella += QStringLiteral(":%1-%2").arg(datos.size()).arg(datos.lastModified().toSecsSinceEpoch());
-    }
+    static const QString huella = CacheImagenes::huellaRecursos(
+        {":/branding/logo-icono.svg", ":/fuentes/Montserrat_700Bold.ttf", ":/fuentes/Montserrat_800ExtraBold.ttf"});
     return huella;
 }
 

@@ -19,7 +19,7 @@ public:
     // Returns where the word ends, in the painter's units.
     static double pintar(QPainter& pintor, const QRectF& destino, bool negativo);
     // Changes whenever the mark's picture or the word's font changes: part of the key of a kept drawing.
-    static QString huella();
+    static const QString& huella();
     // Whether the negative logo (light word) is drawn, for a dark background or the dark theme.
     bool negativo() const;
 

@@ -3,23 +3,11 @@
 #include "shell/apariencia.h"
 #include "shell/cache_imagenes.h"
 
-#include <QDateTime>
 #include <QPainter>
-#include <QResource>
 
 #include <cmath>
 
 namespace vellisca {
-
-namespace {
-
-QString huellaFuente()
-{
-    const QResource datos(QStringLiteral(":/fuentes/Montserrat_700Bold.ttf"));
-    return QStringLiteral("%1-%2").arg(datos.size()).arg(datos.lastModified().toSecsSinceEpoch());
-}
-
-} // namespace
 
 TituloBarra::TituloBarra(QWidget* padre) : QWidget(padre)
 {
@@ -53,12 +41,13 @@ const QImage& TituloBarra::imagen() const
     const QFont letra = fuente();
     const QColor color = Apariencia::instancia().color(Rol::texto);
     const qreal escala = devicePixelRatioF();
+    static const QString huellaFuente = CacheImagenes::huellaRecursos({":/fuentes/Montserrat_700Bold.ttf"});
     const QString clave = QStringLiteral("titulo:%1:%2:%3:%4:%5")
                               .arg(texto_)
                               .arg(letra.pixelSize())
                               .arg(color.name())
                               .arg(escala)
-                              .arg(huellaFuente());
+                              .arg(huellaFuente);
     if (clave == claveImagen_)
         return imagen_;
     claveImagen_ = clave;
