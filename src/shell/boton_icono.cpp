@@ -54,11 +54,17 @@ void BotonIcono::pintarFondo(QPainter& pintor, std::optional<Rol> relleno) const
         pintor.setBrush(apariencia.color(*relleno));
         pintor.drawRoundedRect(caja, radio, radio);
     }
-    if (hasFocus() && focoPorTeclado_) {
-        pintor.setPen(QPen(apariencia.color(Rol::amarilloOscuro), 2));
-        pintor.setBrush(Qt::NoBrush);
-        pintor.drawRoundedRect(caja.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
-    }
+    pintarAnilloFoco(pintor);
+}
+
+void BotonIcono::pintarAnilloFoco(QPainter& pintor) const
+{
+    if (!hasFocus() || !focoPorTeclado_)
+        return;
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(Apariencia::instancia().color(Rol::amarilloOscuro), 2));
+    pintor.setBrush(Qt::NoBrush);
+    pintor.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radio - 1, radio - 1);
 }
 
 void BotonIcono::pintarIcono(QPainter& pintor, QPoint esquina, const EstiloIcono& estilo) const

@@ -31,6 +31,8 @@ protected:
     // The rounded highlight, in `relleno` or, while pointed at or pressed, the hover colour; then the focus ring.
     void pintarFondo(QPainter& pintor, std::optional<Rol> relleno = std::nullopt) const;
     void pintarIcono(QPainter& pintor, QPoint esquina, const EstiloIcono& estilo) const;
+    // The ring that shows keyboard focus (focus from a click is not drawn).
+    void pintarAnilloFoco(QPainter& pintor) const;
     bool apuntado() const { return underMouse() || isDown(); }
     const EstiloIcono& estiloIcono() const { return estilo_; }
 

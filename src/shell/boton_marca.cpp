@@ -4,26 +4,17 @@
 #include "shell/cache_imagenes.h"
 #include "shell/logotipo.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace vellisca {
 
-BotonMarca::BotonMarca(QWidget* padre) : QAbstractButton(padre)
+BotonMarca::BotonMarca(QWidget* padre) : BotonIcono(padre)
 {
-    setCursor(Qt::PointingHandCursor);
+    // As wide as the sidebar lets it be, unlike an icon button.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Vellisca Studio: ir al inicio"));
     setToolTip(QStringLiteral("Ir al inicio"));
-    setFocusPolicy(Qt::TabFocus);
-    connect(&Apariencia::instancia(), &Apariencia::cambiada, this, qOverload<>(&QWidget::update));
-}
-
-void BotonMarca::focusInEvent(QFocusEvent* evento)
-{
-    // Only keyboard focus is drawn; the window's first focus lands here without the user asking.
-    focoPorTeclado_ = evento->reason() == Qt::TabFocusReason || evento->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(evento);
 }
 
 void BotonMarca::setPlegado(bool plegado)
@@ -41,11 +32,7 @@ QSize BotonMarca::sizeHint() const
 void BotonMarca::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (hasFocus() && focoPorTeclado_) {
-        painter.setPen(QPen(Apariencia::instancia().color(Rol::amarilloOscuro), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 9, 9);
-    }
+    pintarAnilloFoco(painter);
     painter.drawImage(QPointF(plegado_ ? (width() - 44) / 2.0 : 0, 0), imagenMarca());
 }
 

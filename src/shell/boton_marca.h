@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "shell/boton_icono.h"
+
 #include <QImage>
 
 namespace vellisca {
 
 // The sidebar's brand button: the logo with the word "Studio", or the square icon when the sidebar is folded.
-class BotonMarca : public QAbstractButton {
+class BotonMarca : public BotonIcono {
     Q_OBJECT
 
 public:
@@ -17,7 +18,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     // The logo as drawn for the current theme, fold state and screen; kept between starts.
@@ -26,7 +26,6 @@ private:
     QString claveImagen_;
     QImage imagen_;
     bool plegado_ = false;
-    bool focoPorTeclado_ = false;
 };
 
 } // namespace vellisca
