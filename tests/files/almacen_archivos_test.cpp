@@ -5,6 +5,7 @@
 #include "shell/error.h"
 
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,6 @@ void escribir(const QString& ruta, const QByteArray& bytes)
     QFile archivo(ruta);
     ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
     archivo.write(bytes);
-}
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
 }
 
 TEST(IdContenido, Sha256EnHexadecimalMinusculo)

@@ -3,6 +3,7 @@
 
 #include "files/servicios_guionizados.h"
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ QByteArray leer(const QString& ruta)
 {
     QFile archivo(ruta);
     return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray("<no existe>");
-}
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
 }
 
 class PlataformaPrueba : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "models/calibracion.h"
 #include "shell/error.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ using namespace vellisca;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString mensajeDe(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return {};
-}
 
 // A segment of `pixeles` from the origin at `grados`, said to measure `mmPorPx` × pixeles millimetres.
 ReferenciaCalibracion segmento(double pixeles, double grados, double mmPorPx)

@@ -2,6 +2,7 @@
 #include "shell/error.h"
 
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@ using namespace vellisca;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
-}
 
 TEST(NormalizarDocPaint, LoQueNoEsUnDocumentoSeRechaza)
 {

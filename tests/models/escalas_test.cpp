@@ -2,6 +2,7 @@
 
 #include "models/escalas.h"
 #include "shell/error.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,6 @@ using namespace vellisca;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString mensajeDe(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return {};
-}
 
 TEST(Escala, LeerEscala)
 {

@@ -2,6 +2,7 @@
 
 #include "models/figuras.h"
 #include "shell/error.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ using namespace vellisca;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString mensajeDe(const Figura& figura)
-{
-    try {
-        figureMeasures(figura);
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return {};
-}
 
 TEST(Figuras, AreasPerimetrosYFormulas)
 {
@@ -65,7 +56,7 @@ TEST(Figuras, MedidasQueNoFormanFigura)
         {Poligono{{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, u"El polígono se cruza a sí mismo: el área no es válida."_s},
     };
     for (const auto& [figura, mensaje] : casos)
-        EXPECT_EQ(mensajeDe(figura), mensaje);
+        EXPECT_EQ(mensajeDe([&] { figureMeasures(figura); }), mensaje);
     // A trapezoid's sides are not compared with its height, and a polygon's coordinates may be zero or negative.
     EXPECT_EQ(figureMeasures(Trapecio{6, 4, 3, 1, 1}).area, 15);
     EXPECT_EQ(figureMeasures(Poligono{{{-1, -1}, {1, -1}, {0, 0}}}).area, 1);

@@ -3,6 +3,7 @@
 #include "models/laminas.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ using namespace vellisca;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString mensajeDe(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return {};
-}
 
 TEST(Laminas, TamanosYOrientacion)
 {

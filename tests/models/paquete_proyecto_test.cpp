@@ -9,6 +9,7 @@
 #include "almacen_temporal.h"
 #include "files/servicios_guionizados.h"
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -60,16 +61,6 @@ private:
     AlmacenTemporal almacen_;
     std::shared_ptr<prueba::ServiciosGuionizados> servicios_;
 };
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
-}
 
 std::string s(const QString& texto)
 {

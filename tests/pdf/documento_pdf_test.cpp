@@ -4,6 +4,7 @@
 
 #include "impresion_qt.h"
 #include "pdf/pdf_prueba.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@ using prueba::LineaPdf;
 using prueba::PaginaPdf;
 
 namespace {
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
-}
 
 PaginaPdf a4(std::vector<LineaPdf> lineas = {})
 {

@@ -4,6 +4,7 @@
 #include "store/identificadores.h"
 
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,6 @@ void ejecutarSql(const QString& ruta, const char* sql)
     EXPECT_EQ(resultado, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(base);
-}
-
-QString mensajeDe(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return QStringLiteral("<sin error>");
 }
 
 class AlmacenPrueba : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "modules/calculadoras/rampa.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ constexpr double infinito = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // The message a calculation throws, or empty when it does not throw.
-QString mensajeDe(const std::function<void()>& calculo)
-{
-    try {
-        calculo();
-    } catch (const Error& error) {
-        return error.mensaje();
-    }
-    return {};
-}
-
 TEST(Pendientes, EquivalenciasComoSeMuestran)
 {
     struct Caso {
@@ -82,7 +73,7 @@ TEST(Pendientes, ValoresRechazados)
         {"infinita", [] { slopeOf(infinito); }, negativa},
         {"90°", [] { slopeFromAngle(90); }, angulo},
         {"ángulo negativo", [] { slopeFromAngle(-1); }, angulo},
-        {"casi 90°", [] { slopeFromAngle(89.999); }, QString()},
+        {"casi 90°", [] { slopeFromAngle(89.999); }, sinError},
         {"1:0", [] { slopeFromRatio(0); }, relacion},
         {"1:-2", [] { slopeFromRatio(-2); }, relacion},
         {"desnivel negativo", [] { slopeFromRise(-0.1, 4); }, medidas},
