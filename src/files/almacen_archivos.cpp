@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace vellisca {
 
@@ -39,15 +40,7 @@ QString AlmacenArchivos::rutaContenido(const QString& id) const
 
 void AlmacenArchivos::guardarContenido(const QString& id, const QByteArray& bytes) const
 {
-    if (!esIdentificadorValido(id))
-        throw Error(QStringLiteral("Identificador de archivo no válido."));
-    if (!QDir().mkpath(carpeta_))
-        throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
-    const QString ruta = rutaContenido(id);
-    // Same identifier, same content: what is there already is what we would write.
-    if (QFileInfo::exists(ruta))
-        return;
-    escribirArchivoAtomico(ruta, bytes);
+    guardarContenidoDesde(id, [&bytes](QIODevice& destino) { escribirTodo(destino, bytes); });
 }
 
 bool AlmacenArchivos::guardarContenidoDesde(const QString& id,
@@ -55,18 +48,19 @@ bool AlmacenArchivos::guardarContenidoDesde(const QString& id,
 {
     if (!esIdentificadorValido(id))
         throw Error(QStringLiteral("Identificador de archivo no válido."));
+    crearCarpeta();
+    const QString ruta = rutaContenido(id);
+    // Same identifier, same content: what is there already is what we would write.
+    if (QFileInfo(ruta).isFile())
+        return false;
+    escribirArchivoAtomico(ruta, escritor);
+    return true;
+}
+
+void AlmacenArchivos::crearCarpeta() const
+{
     if (!QDir().mkpath(carpeta_))
         throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
-    const QString ruta = rutaContenido(id);
-    if (QFileInfo::exists(ruta))
-        return false;
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
-    escritor(archivo); // an exception leaves nothing behind: QSaveFile drops its temporary file
-    if (!archivo.commit())
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
-    return true;
 }
 
 QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
@@ -74,8 +68,7 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
     QFile origen(rutaOrigen);
     if (!origen.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
-    if (!QDir().mkpath(carpeta_))
-        throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
+    crearCarpeta();
     // The name depends on the content, known only at the end: the copy is hashed as it is written into a
     // temporary file beside its final place, then renamed. The file is read once, so what is stored is
     // exactly what was hashed even if the original changes meanwhile.
@@ -95,7 +88,9 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
         if (temporal.write(memoria.constData(), leidos) != leidos)
             throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
     }
-    if (!temporal.flush())
+    // On disk before the rename: content under an identifier is never written again, so a copy cut short by a
+    // power failure would stay wrong for good.
+    if (!temporal.flush() || ::fsync(temporal.handle()) != 0)
         throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
     const QString id = QString::fromLatin1(resumen.resultado().toHex());
     const QString destino = rutaContenido(id);

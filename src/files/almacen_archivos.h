@@ -40,6 +40,7 @@ public:
     QString rutaContenido(const QString& id) const;
 
 private:
+    void crearCarpeta() const;
     QString carpeta_;
 };
 

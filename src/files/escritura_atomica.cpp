@@ -6,18 +6,40 @@
 
 namespace vellisca {
 
-void escribirArchivoAtomico(const QString& ruta, const QByteArray& contenido)
+void escribirTodo(QIODevice& destino, QByteArrayView datos)
 {
+    if (destino.write(datos.constData(), datos.size()) != datos.size())
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(destino.errorString()));
+}
+
+void copiarTodo(QIODevice& origen, QIODevice& destino)
+{
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    while (true) {
+        const qint64 leidos = origen.read(bloque.data(), bloque.size());
+        if (leidos < 0)
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+        if (leidos == 0)
+            return;
+        escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
+    }
+}
+
+void escribirArchivoAtomico(const QString& ruta, const std::function<void(QIODevice& destino)>& escritor)
+{
+    // QSaveFile writes beside the file and renames over it on commit; dropped unfinished, it removes its
+    // temporary file.
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
-    if (archivo.write(contenido) != contenido.size()) {
-        const QString motivo = archivo.errorString();
-        archivo.cancelWriting();
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(motivo));
-    }
+    escritor(archivo);
     if (!archivo.commit())
         throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+}
+
+void escribirArchivoAtomico(const QString& ruta, const QByteArray& contenido)
+{
+    escribirArchivoAtomico(ruta, [&contenido](QIODevice& destino) { escribirTodo(destino, contenido); });
 }
 
 } // namespace vellisca

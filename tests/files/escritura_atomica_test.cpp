@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,6 +52,31 @@ TEST(EscrituraAtomica, UnFalloDejaElArchivoAnteriorYLoDice)
     }
     EXPECT_EQ(leer(archivo), QByteArray("antes"));
     QFile::setPermissions(protegida, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Written in pieces: a writer that fails, or a source that cannot be read, leaves the old contents and says so,
+// never a copy cut short reported as saved.
+TEST(EscrituraAtomica, PorPartesNoDejaNadaAMedias)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("copia.bin"));
+    escribirArchivoAtomico(ruta, "antes");
+
+    QBuffer origen;
+    origen.setData(QByteArray(3 * (1 << 20) + 5, 'x'));
+    ASSERT_TRUE(origen.open(QIODevice::ReadOnly));
+    escribirArchivoAtomico(ruta, [&](QIODevice& destino) { copiarTodo(origen, destino); });
+    EXPECT_EQ(leer(ruta), origen.data());
+
+    QBuffer sinAbrir; // reading it fails
+    EXPECT_THROW(escribirArchivoAtomico(ruta, [&](QIODevice& destino) { copiarTodo(sinAbrir, destino); }), Error);
+    EXPECT_THROW(escribirArchivoAtomico(ruta, [](QIODevice& destino) {
+                     escribirTodo(destino, "a medias");
+                     throw Error(QStringLiteral("fallo del escritor"));
+                 }),
+                 Error);
+    EXPECT_EQ(leer(ruta), origen.data());
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left behind
 }
 
 } // namespace

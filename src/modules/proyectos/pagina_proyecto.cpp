@@ -1,5 +1,6 @@
 #include "modules/proyectos/pagina_proyecto.h"
 
+#include "files/escritura_atomica.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "models/paquete_proyecto.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -328,12 +328,8 @@ void PaginaProyecto::exportar()
     TrabajoConProgreso::iniciar(
         this, QStringLiteral("Exportando proyecto…"),
         [paquete, destino = *ruta](const ProgresoPaquete& progreso) {
-            QSaveFile archivo(destino);
-            if (!archivo.open(QIODevice::WriteOnly))
-                throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
-            escribirPaquete(*paquete, archivo, progreso); // an exception drops the unfinished file
-            if (!archivo.commit())
-                throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+            escribirArchivoAtomico(destino,
+                                   [&](QIODevice& archivo) { escribirPaquete(*paquete, archivo, progreso); });
         },
         [paquete](const TrabajoConProgreso::Resultado& resultado) {
             if (resultado.cancelado)

@@ -1,6 +1,7 @@
 #include "modules/proyectos/pestana_archivos.h"
 
 #include "files/almacen_archivos.h"
+#include "files/escritura_atomica.h"
 #include "files/id_contenido.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -276,15 +276,9 @@ void PestanaArchivos::guardarCopia(const QString& id)
         // Copied in pieces through a temporary file: a big file never sits in memory, and a failure leaves any
         // file that was there untouched.
         QFile origen(archivos.rutaContenido(id));
-        QSaveFile copia(*destino);
-        if (!origen.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(copia.errorString()));
-        QByteArray bloque(1 << 20, Qt::Uninitialized);
-        for (qint64 leidos; (leidos = origen.read(bloque.data(), bloque.size())) > 0;)
-            if (copia.write(bloque.constData(), leidos) != leidos)
-                throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(copia.errorString()));
-        if (!copia.commit())
-            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(copia.errorString()));
+        if (!origen.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+        escribirArchivoAtomico(*destino, [&origen](QIODevice& copia) { copiarTodo(origen, copia); });
         avisar(QStringLiteral("Copia guardada."));
     } catch (const std::exception& error) {
         avisar(mensajeDe(error), TipoMensaje::error);
