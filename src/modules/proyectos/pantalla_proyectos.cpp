@@ -16,13 +16,20 @@ PantallaProyectos::PantallaProyectos(QWidget* padre) : PantallaModulo(padre)
 
 void PantallaProyectos::colocar(QWidget* vista)
 {
-    // The page goes as soon as it is replaced: its pending edits are written as it is destroyed.
-    if (lista_ && lista_ != vista) {
-        delete lista_;
+    // The view being replaced may be the one whose click asked for the change (a project card, a back button), so
+    // it leaves the screen now and is deleted once that click is over. A page's edits were already written or
+    // discarded by the leave guard before the route changed.
+    for (QWidget* anterior : {static_cast<QWidget*>(lista_), static_cast<QWidget*>(pagina_)}) {
+        if (!anterior || anterior == vista)
+            continue;
+        anterior->hide();
+        columna_->removeWidget(anterior);
+        anterior->deleteLater();
     }
-    if (pagina_ && pagina_ != vista) {
-        delete pagina_;
-    }
+    if (lista_ && lista_ != vista)
+        lista_ = nullptr;
+    if (pagina_ && pagina_ != vista)
+        pagina_ = nullptr;
     columna_->addWidget(vista);
 }
 

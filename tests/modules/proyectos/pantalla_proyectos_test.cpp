@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,16 @@ TEST_F(ProyectosPrueba, CrearAdjuntarVerEnLaListaYEnLaBusqueda)
     QTest::keyClicks(lista->buscador(), QStringLiteral("museo"));
     EXPECT_TRUE(lista->tarjetas().empty());
     EXPECT_EQ(lista->pie()->text(), QStringLiteral("0 de 1 proyectos."));
+
+    // A click on the card opens the page; the list it came from goes once the click is over.
+    lista->buscador()->clear();
+    QTest::keyClicks(lista->buscador(), QStringLiteral("biblioteca"));
+    ASSERT_EQ(lista->tarjetas().size(), 1u);
+    QPointer<ListaProyectos> listaVieja = lista;
+    QTest::mouseClick(lista->tarjetas()[0], Qt::LeftButton);
+    EXPECT_EQ(Enrutador::instancia().ruta().id, ruta.id);
+    ASSERT_NE(pantalla()->pagina(), nullptr);
+    EXPECT_TRUE(esperarHasta([&] { return listaVieja.isNull(); }));
 
     IndiceBusqueda indice(*almacen);
     const auto resultados = indice.buscarDocumentos(QStringLiteral("biblioteca muni"));
