@@ -293,14 +293,13 @@ void ListaProyectos::quitarFiltros()
 {
     filtro_ = FiltroProyectos{};
     {
-        const QSignalBlocker a(buscador_), b(categoria_), c(estado_), d(favoritos_);
+        const QSignalBlocker a(buscador_), b(categoria_), c(estado_);
         buscador_->clear();
         categoria_->setValor({});
         estado_->setValor(QStringLiteral("activos"));
-        favoritos_->setChecked(false);
-        favoritos_->setProperty("activa", false);
-        repulir(favoritos_);
     }
+    // The chip redraws its own icon and look when it is switched off.
+    favoritos_->setChecked(false);
     mostrarLista();
 }
 

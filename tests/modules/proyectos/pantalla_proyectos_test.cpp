@@ -156,6 +156,28 @@ TEST_F(ProyectosPrueba, CrearAdjuntarVerEnLaListaYEnLaBusqueda)
     EXPECT_TRUE(lista->tarjetas().empty());
     EXPECT_EQ(lista->pie()->text(), QStringLiteral("0 de 1 proyectos."));
 
+    // "Quitar filtros" clears every filter, and the favourites chip looks switched off again.
+    QPushButton* chipFavoritos = hijo<QPushButton>(lista, QStringLiteral("Favoritos"));
+    ASSERT_NE(chipFavoritos, nullptr);
+    auto colorIcono = [&] {
+        const QImage imagen = chipFavoritos->icon().pixmap(QSize(19, 19)).toImage();
+        QColor masOpaco(Qt::transparent);
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x)
+                if (imagen.pixelColor(x, y).alpha() > masOpaco.alpha())
+                    masOpaco = imagen.pixelColor(x, y);
+        return masOpaco.rgb();
+    };
+    const QRgb apagado = colorIcono();
+    QTest::mouseClick(chipFavoritos, Qt::LeftButton);
+    EXPECT_NE(colorIcono(), apagado);
+    ASSERT_TRUE(esperarHasta([&] { return boton(lista, QStringLiteral("Quitar filtros")) != nullptr; }));
+    QTest::mouseClick(boton(lista, QStringLiteral("Quitar filtros")), Qt::LeftButton);
+    EXPECT_FALSE(chipFavoritos->isChecked());
+    EXPECT_EQ(colorIcono(), apagado);
+    EXPECT_TRUE(lista->buscador()->text().isEmpty());
+    EXPECT_EQ(lista->pie()->text(), QStringLiteral("1 de 1 proyectos."));
+
     // A click on the card opens the page; the list it came from goes once the click is over.
     lista->buscador()->clear();
     QTest::keyClicks(lista->buscador(), QStringLiteral("biblioteca"));
