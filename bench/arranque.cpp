@@ -1,5 +1,7 @@
 // Start-up time: from starting the process to its first painted frame, for vellisca-studio and for a minimal
 // Qt Widgets window built beside it (the floor), measured in the same run, alternately.
+#include "medicion.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -107,12 +109,6 @@ void BM_PrimerArranque(benchmark::State& estado)
     }
 }
 
-double mediana(std::vector<double> valores)
-{
-    std::sort(valores.begin(), valores.end());
-    const size_t n = valores.size();
-    return n == 0 ? 0 : (n % 2 ? valores[n / 2] : (valores[n / 2 - 1] + valores[n / 2]) / 2);
-}
 
 } // namespace
 
@@ -127,8 +123,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double piso = mediana(muestras["piso arranque"]);
-    const double nuestro = mediana(muestras["arranque"]);
+    const double piso = vellisca::bench::mediana(muestras["piso arranque"]);
+    const double nuestro = vellisca::bench::mediana(muestras["arranque"]);
     if (piso <= 0 || nuestro <= 0)
         return 1;
     const double razon = nuestro / piso;
@@ -136,8 +132,8 @@ int main(int argc, char** argv)
     std::printf("  ventana mínima de Qt (piso): %8.1f ms\n", piso * 1000);
     std::printf("  vellisca-studio:             %8.1f ms\n", nuestro * 1000);
     std::printf("  razón: %.2f (presupuesto: 1.50) %s\n", razon, razon <= 1.5 ? "dentro" : "EXCEDIDO");
-    const double pisoPrimer = mediana(muestras["piso primer arranque"]);
-    const double primer = mediana(muestras["primer arranque"]);
+    const double pisoPrimer = vellisca::bench::mediana(muestras["piso primer arranque"]);
+    const double primer = vellisca::bench::mediana(muestras["primer arranque"]);
     if (pisoPrimer > 0 && primer > 0)
         std::printf("Primer arranque, carpeta de datos vacía (mediana de %zu): %.1f ms frente a %.1f ms, razón %.2f\n",
                     muestras["primer arranque"].size(), primer * 1000, pisoPrimer * 1000, primer / pisoPrimer);

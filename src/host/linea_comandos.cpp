@@ -56,7 +56,7 @@ LecturaLineaComandos leerLineaComandos(const QStringList& argumentos)
             valorEnLinea = argumento.section(QLatin1Char('='), 1);
             argumento = argumento.section(QLatin1Char('='), 0, 0);
         }
-        auto siguiente = [&](const QString& nombre) -> std::optional<QString> {
+        auto siguiente = [&]() -> std::optional<QString> {
             if (valorEnLinea)
                 return valorEnLinea;
             if (i + 1 >= argumentos.size())
@@ -70,14 +70,12 @@ LecturaLineaComandos leerLineaComandos(const QStringList& argumentos)
                    argumento == QLatin1String("-h")) {
             opciones.ayuda = true;
         } else if (argumento == QLatin1String("--datos")) {
-            const auto valor = siguiente(argumento);
+            const auto valor = siguiente();
             if (!valor || valor->isEmpty())
                 return fallo(QStringLiteral("Falta la carpeta después de --datos."));
             opciones.carpetaDatos = *valor;
         } else if (argumento == QLatin1String("--captura")) {
-            if (valorEnLinea)
-                return fallo(QStringLiteral("--captura necesita dos valores: RUTA ARCHIVO.png."));
-            if (i + 2 >= argumentos.size())
+            if (valorEnLinea || i + 2 >= argumentos.size())
                 return fallo(QStringLiteral("--captura necesita dos valores: RUTA ARCHIVO.png."));
             opciones.captura = true;
             opciones.ruta = argumentos[++i];
@@ -86,14 +84,14 @@ LecturaLineaComandos leerLineaComandos(const QStringList& argumentos)
                 return fallo(QStringLiteral("El archivo de la captura debe terminar en .png: «%1».")
                                  .arg(opciones.archivoCaptura));
         } else if (argumento == QLatin1String("--tamano")) {
-            const auto valor = siguiente(argumento);
+            const auto valor = siguiente();
             const auto tamano = valor ? leerTamano(*valor) : std::nullopt;
             if (!tamano)
                 return fallo(QStringLiteral("El tamaño debe tener la forma ANCHOxALTO, entre 1024x680 y 8000x8000."));
             opciones.tamanoCaptura = *tamano;
             hayTamano = true;
         } else if (argumento == QLatin1String("--tema")) {
-            const auto valor = siguiente(argumento);
+            const auto valor = siguiente();
             if (valor == QStringLiteral("claro"))
                 opciones.tema = NombreTema::claro;
             else if (valor == QStringLiteral("oscuro"))

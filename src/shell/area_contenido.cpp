@@ -93,7 +93,6 @@ void AreaContenido::mostrarRuta(const Ruta& ruta)
     if (modulo->id != modulo_ || !error_.isEmpty()) {
         modulo_ = modulo->id;
         crearPantalla(efectiva);
-        emit moduloCambiado(modulo_);
         return;
     }
     if (!pantalla_)

@@ -39,9 +39,6 @@ public:
     void esperarPrimerCuadro() { diferir_ = true; }
     void mostrarPendiente();
 
-signals:
-    void moduloCambiado(const QString& modulo);
-
 private:
     void crearPantalla(const Ruta& ruta);
     void mostrarError(const QString& mensaje);

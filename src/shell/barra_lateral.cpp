@@ -132,7 +132,6 @@ void BarraLateral::setPlegada(bool plegada, bool animar)
 
 void BarraLateral::marcarActivo(const QString& moduloId)
 {
-    activo_ = moduloId;
     for (const auto& [id, entrada] : entradas_)
         entrada->setActiva(id == moduloId);
 }

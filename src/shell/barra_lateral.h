@@ -51,7 +51,6 @@ private:
     EntradaLateral* plegar_;
     QWidget* redes_;
     QPropertyAnimation* animacion_;
-    QString activo_;
     bool plegada_ = false;
 };
 

@@ -25,7 +25,6 @@ public:
     void setPantallaCompleta(bool activa);
 
     Buscador* buscador() const { return buscador_; }
-    BotonIcono* botonPantallaCompleta() const { return pantallaCompleta_; }
     QString titulo() const;
     // Slots that later pieces fill: the study-timer chip and the favourite star.
     void agregarChip(QWidget* chip);

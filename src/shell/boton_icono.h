@@ -20,7 +20,6 @@ public:
     explicit BotonIcono(QWidget* padre = nullptr);
 
     void setIcono(const QString& nombre, const EstiloIcono& estilo = {});
-    QString nombreIcono() const { return icono_; }
 
     QSize sizeHint() const override;
 

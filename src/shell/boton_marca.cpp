@@ -13,6 +13,8 @@ BotonMarca::BotonMarca(QWidget* padre) : BotonIcono(padre)
 {
     // As wide as the sidebar lets it be, unlike an icon button.
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // It has no look of its own under the pointer.
+    setAttribute(Qt::WA_Hover, false);
     setAccessibleName(QStringLiteral("Vellisca Studio: ir al inicio"));
     setToolTip(QStringLiteral("Ir al inicio"));
 }
@@ -38,7 +40,7 @@ void BotonMarca::paintEvent(QPaintEvent*)
 
 const QImage& BotonMarca::imagenMarca()
 {
-    const QSize lado = plegado_ ? QSize(44, 44) : sizeHint();
+    const QSize lado = sizeHint();
     const qreal escala = devicePixelRatioF();
     const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
     const QColor colorStudio = Apariencia::instancia().color(Rol::texto2);

@@ -31,12 +31,13 @@ void Buscador::setFuenteDocumentos(FuenteDocumentos fuente)
 Buscador::Buscador(Tamano tamano, QWidget* padre) : QLineEdit(padre)
 {
     setObjectName(tamano == Tamano::grande ? QStringLiteral("buscador-grande") : QStringLiteral("buscador"));
-    setProperty("clase", tamano == Tamano::grande ? "buscador-grande" : "buscador");
     setAccessibleName(QStringLiteral("Buscador general"));
     setPlaceholderText(tamano == Tamano::grande ? QStringLiteral("Buscar herramientas, proyectos, normas…")
                                                 : QStringLiteral("Buscar (Ctrl+K)"));
-    if (tamano == Tamano::grande)
+    if (tamano == Tamano::grande) {
+        setProperty("clase", "buscador-grande"); // its own sheet makes it larger and rounder
         setFixedHeight(46);
+    }
     setClearButtonEnabled(false);
     addAction(icono(QStringLiteral("search"), Rol::texto3), QLineEdit::LeadingPosition);
     auto aplicarHoja = [this] {

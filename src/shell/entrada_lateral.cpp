@@ -18,10 +18,10 @@ EntradaLateral::EntradaLateral(const QString& icono, const QString& titulo, QWid
     setIcono(icono);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(titulo);
+    // The button repaints on a change of look; the title's layout and the height follow the root font size.
     connect(&Apariencia::instancia(), &Apariencia::cambiada, this, [this] {
         anchoPreparado_ = -1;
         updateGeometry();
-        update();
     });
 }
 
@@ -39,7 +39,6 @@ void EntradaLateral::setActiva(bool activa)
     if (activa == activa_)
         return;
     activa_ = activa;
-    setProperty("activo", activa);
     setAccessibleDescription(activa ? QStringLiteral("página actual") : QString());
     update();
 }

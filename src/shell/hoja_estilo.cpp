@@ -50,7 +50,6 @@ QLabel[clase="descripcion"] { color: {texto-2}; }
 QLabel[clase="tenue"] { color: {texto-3}; }
 QLabel[clase="titulo-tarjeta"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.05rem}; color: {texto}; }
 QLabel[clase="titulo-dialogo"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.2rem}; color: {texto}; }
-QLabel[clase="monoespaciado"] { font-family: "DejaVu Sans Mono"; }
 QLabel[clase="etiqueta-campo"] { color: {texto-2}; font-weight: 600; font-size: {0.86rem}; }
 QLabel[clase="mensaje-campo"] { color: {texto-3}; font-size: {0.8rem}; }
 QLabel[clase="mensaje-campo"][invalido="true"] { color: {error}; }
@@ -84,7 +83,6 @@ QPushButton:focus { border-color: {amarillo-oscuro}; }
 QPushButton:disabled { color: {texto-3}; border-color: {borde}; }
 QPushButton[primario="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
 QPushButton[primario="true"]:hover { background: {amarillo-oscuro}; }
-QPushButton[primario="true"]:disabled { background: {borde}; color: {texto-3}; border-color: {borde}; }
 QPushButton[peligro="true"] { background: {error}; color: #ffffff; border-color: {error}; }
 QPushButton[clase="pestana"] {
     background: transparent; border: none; border-bottom: 3px solid transparent; border-radius: 0;
@@ -126,7 +124,6 @@ QPushButton[clase="enlace"] {
     background: transparent; border: none; padding: 0; color: {enlace}; font-weight: 600; text-decoration: underline;
 }
 QPushButton[clase="enlace"]:hover { color: {amarillo-texto}; background: transparent; }
-QLabel[clase="insignia"] { border-radius: 8px; padding: 1px 8px; font-size: {0.78rem}; font-weight: 700; }
 QLabel[clase="insignia"][tono="error"] { background: {error-suave}; color: {error}; }
 QLabel[clase="insignia"][tono="marca"] { background: {amarillo-suave}; color: {amarillo-texto}; }
 QLabel[clase="insignia"][tono="neutro"] { background: {info-suave}; color: {texto-2}; }
@@ -177,7 +174,8 @@ QPushButton[clase="chip"][activa="true"] { background: {amarillo}; color: #11111
 QPushButton[primario="true"]:disabled { background: {fondo}; color: {texto-3}; border-color: {borde}; }
 QPushButton[clase="pequeno"] { padding: {0.2rem} {0.6rem}; font-size: {0.86rem}; }
 QLabel[clase="insignia"], QFrame[clase="tarjeta"] QLabel[clase="insignia"] {
-    background: {amarillo-suave}; color: {amarillo-texto}; border-radius: 9px; padding: 3px 10px; font-weight: 700;
+    background: {amarillo-suave}; color: {amarillo-texto}; border-radius: 9px; padding: 3px 10px; font-size: {0.78rem};
+    font-weight: 700;
 }
 QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="ok"] { background: {ok-suave}; color: {ok}; }
 QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="error"] { background: {error-suave}; color: {error}; }

@@ -68,7 +68,8 @@ const QImage& TituloBarra::imagen() const
 
 QSize TituloBarra::sizeHint() const
 {
-    return (QSizeF(imagen().size()) / imagen().devicePixelRatio()).toSize();
+    const QImage& dibujo = imagen();
+    return (QSizeF(dibujo.size()) / dibujo.devicePixelRatio()).toSize();
 }
 
 void TituloBarra::paintEvent(QPaintEvent*)

@@ -45,8 +45,8 @@ TEST_F(MarcoPrueba, LaBarraLateralNavegaYMarcaElModuloActivo)
 {
     QTest::mouseClick(marco->lateral()->entrada(QStringLiteral("calendario")), Qt::LeftButton);
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/calendario"));
-    EXPECT_TRUE(marco->lateral()->entrada(QStringLiteral("calendario"))->property("activo").toBool());
-    EXPECT_FALSE(marco->lateral()->entrada(QStringLiteral("inicio"))->property("activo").toBool());
+    EXPECT_TRUE(marco->lateral()->entrada(QStringLiteral("calendario"))->activa());
+    EXPECT_FALSE(marco->lateral()->entrada(QStringLiteral("inicio"))->activa());
     EXPECT_EQ(marco->barra()->titulo(), QStringLiteral("Calendario"));
 }
 
