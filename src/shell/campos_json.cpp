@@ -20,6 +20,14 @@ bool marcaCampo(const nlohmann::ordered_json& datos, const char* clave)
     return it != datos.end() && it->is_boolean() && it->get<bool>();
 }
 
+void fijarOQuitar(nlohmann::ordered_json& datos, const char* clave, const QString& valor)
+{
+    if (valor.isEmpty())
+        datos.erase(clave);
+    else
+        datos[clave] = valor.toStdString();
+}
+
 std::optional<double> numeroCampo(const nlohmann::ordered_json& datos, const char* clave)
 {
     if (!datos.is_object())

@@ -14,6 +14,9 @@ QString textoCampo(const nlohmann::ordered_json& datos, const char* clave);
 // A true/false field; false when absent or of another kind.
 bool marcaCampo(const nlohmann::ordered_json& datos, const char* clave);
 
+// Stores a text field, or removes it when the text is empty: optional fields are left out rather than kept empty.
+void fijarOQuitar(nlohmann::ordered_json& datos, const char* clave, const QString& valor);
+
 // A number field, integer or not; nothing when absent, of another kind, or not finite.
 std::optional<double> numeroCampo(const nlohmann::ordered_json& datos, const char* clave);
 

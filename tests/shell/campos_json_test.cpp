@@ -41,4 +41,30 @@ TEST(CamposJson, NumeroCampoSoloDaNumerosFinitos)
         EXPECT_EQ(numeroCampo(caso.datos, "n"), caso.esperado) << caso.nombre;
 }
 
+TEST(CamposJson, FijarOQuitarDejaFueraLosTextosVacios)
+{
+    struct Caso {
+        const char* nombre;
+        const char* antes;
+        QString valor;
+        const char* despues;
+    };
+    const Caso casos[] = {
+        {"nuevo campo", R"({"titulo":"A"})", QStringLiteral("Revisar cortes"),
+         R"({"titulo":"A","notas":"Revisar cortes"})"},
+        {"reemplaza en su sitio", R"({"notas":"viejo","titulo":"A"})", QStringLiteral("nuevo"),
+         R"({"notas":"nuevo","titulo":"A"})"},
+        {"reemplaza otro tipo", R"({"notas":3})", QStringLiteral("tres"), R"({"notas":"tres"})"},
+        {"vacío quita el campo", R"({"titulo":"A","notas":"viejo"})", QString(), R"({"titulo":"A"})"},
+        {"vacío sin campo no cambia nada", R"({"titulo":"A"})", QString(), R"({"titulo":"A"})"},
+        {"espacios no son vacío", R"({})", QStringLiteral(" "), R"({"notas":" "})"},
+        {"acentos intactos", R"({})", QStringLiteral("Maqueta año 1"), R"({"notas":"Maqueta año 1"})"},
+    };
+    for (const Caso& caso : casos) {
+        auto datos = ordered_json::parse(caso.antes);
+        fijarOQuitar(datos, "notas", caso.valor);
+        EXPECT_EQ(datos.dump(), ordered_json::parse(caso.despues).dump()) << caso.nombre;
+    }
+}
+
 } // namespace
