@@ -2,6 +2,7 @@
 
 #include "models/geometria.h"
 #include "models/unidades.h"
+#include "shell/campos_json.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
 
@@ -165,24 +166,13 @@ Json referenciaAJson(const ReferenciaCalibracion& referencia)
     return valor;
 }
 
-std::optional<double> numeroFinito(const Json& objeto, const char* clave)
-{
-    const auto it = objeto.find(clave);
-    if (it == objeto.end() || !it->is_number())
-        return std::nullopt;
-    const double valor = it->get<double>();
-    if (!std::isfinite(valor))
-        return std::nullopt;
-    return valor;
-}
-
 std::optional<QPointF> leerPunto(const Json& objeto, const char* clave)
 {
     const auto it = objeto.find(clave);
     if (it == objeto.end() || !it->is_object())
         return std::nullopt;
-    const auto x = numeroFinito(*it, "x");
-    const auto y = numeroFinito(*it, "y");
+    const auto x = numeroCampo(*it, "x");
+    const auto y = numeroCampo(*it, "y");
     if (!x || !y)
         return std::nullopt;
     return QPointF(*x, *y);
@@ -204,7 +194,7 @@ std::optional<ReferenciaCalibracion> leerReferencia(const Json& objeto, const ch
         return std::nullopt;
     const auto p1 = leerPunto(*it, "p1");
     const auto p2 = leerPunto(*it, "p2");
-    const auto longitud = numeroFinito(*it, "longitud");
+    const auto longitud = numeroCampo(*it, "longitud");
     const auto unidad = textoDe(*it, "unidad");
     if (!p1 || !p2 || !longitud || !unidad || !scaleUnits().contains(*unidad))
         return std::nullopt;
@@ -244,7 +234,7 @@ std::optional<Calibracion> leerCalibracion(const Json& valor)
     Calibracion calibracion;
     calibracion.referencia = *referencia;
     calibracion.comprobacion = leerReferencia(valor, "comprobacion");
-    const auto mmPorPx = numeroFinito(valor, "mmPorPx");
+    const auto mmPorPx = numeroCampo(valor, "mmPorPx");
     calibracion.mmPorPx = mmPorPx && *mmPorPx > 0 ? *mmPorPx : referenceMmPerPx(*referencia);
     calibracion.fecha = textoDe(valor, "fecha").value_or(QString());
     calibracion.origen = textoDe(valor, "origen");

@@ -1,6 +1,7 @@
 #include "models/documento_paint.h"
 
 #include "models/calibracion.h"
+#include "shell/campos_json.h"
 #include "shell/color.h"
 #include "shell/error.h"
 
@@ -16,18 +17,9 @@ namespace {
 const QString mensajeNoValido = QStringLiteral("El archivo no es un documento de Vellisca Paint válido.");
 const char* const colorPredeterminado = "#d62828";
 
-std::optional<double> numero(const Json& objeto, const char* clave)
-{
-    const auto it = objeto.find(clave);
-    if (it == objeto.end() || !it->is_number())
-        return std::nullopt;
-    const double valor = it->get<double>();
-    return std::isfinite(valor) ? std::optional(valor) : std::nullopt;
-}
-
 double numeroEn(const Json& objeto, const char* clave, double predeterminado, double minimo, double maximo)
 {
-    const auto valor = numero(objeto, clave);
+    const auto valor = numeroCampo(objeto, clave);
     return valor ? std::clamp(*valor, minimo, maximo) : predeterminado;
 }
 
@@ -47,8 +39,8 @@ std::optional<Json> punto(const Json& valor)
 {
     if (!valor.is_object())
         return std::nullopt;
-    const auto x = numero(valor, "x");
-    const auto y = numero(valor, "y");
+    const auto x = numeroCampo(valor, "x");
+    const auto y = numeroCampo(valor, "y");
     if (!x || !y)
         return std::nullopt;
     return Json{{"x", *x}, {"y", *y}};
@@ -93,12 +85,12 @@ Json normalizarFondo(const Json& valor)
     if (tipo == "pdf") {
         fondo["pagina"] = static_cast<int>(std::floor(numeroEn(valor, "pagina", 1, 1, 100000)));
         fondo["ppp"] = numeroEn(valor, "ppp", 150, 1, 10000);
-        if (const auto mm = numero(valor, "mmPapelPorPx"); mm && *mm > 0)
+        if (const auto mm = numeroCampo(valor, "mmPapelPorPx"); mm && *mm > 0)
             fondo["mmPapelPorPx"] = *mm;
         const auto papel = valor.find("papelMm");
         if (papel != valor.end() && papel->is_object()) {
-            const auto ancho = numero(*papel, "ancho");
-            const auto alto = numero(*papel, "alto");
+            const auto ancho = numeroCampo(*papel, "ancho");
+            const auto alto = numeroCampo(*papel, "alto");
             if (ancho && alto && *ancho > 0 && *alto > 0)
                 fondo["papelMm"] = Json{{"ancho", *ancho}, {"alto", *alto}};
         }
@@ -180,7 +172,7 @@ std::optional<Json> normalizarAnotacion(const Json& valor, size_t indice, const 
         anotacion["texto"] = texto(valor, "texto").value_or("");
         anotacion["tamano"] = numeroEn(valor, "tamano", 24, 1, 2000);
         if (t == "comentario") {
-            const auto n = numero(valor, "numero");
+            const auto n = numeroCampo(valor, "numero");
             if (n && *n >= 1)
                 anotacion["numero"] = static_cast<int>(std::min(std::floor(*n), 1e9));
             else
@@ -199,11 +191,11 @@ Json normalizarDocPaint(const Json& valor)
     if (!valor.is_object())
         throw Error(mensajeNoValido);
     const auto anotaciones = valor.find("anotaciones");
-    const auto ancho = numero(valor, "ancho");
-    const auto alto = numero(valor, "alto");
+    const auto ancho = numeroCampo(valor, "ancho");
+    const auto alto = numeroCampo(valor, "alto");
     if (anotaciones == valor.end() || !anotaciones->is_array() || !ancho || !alto || *ancho <= 0 || *alto <= 0)
         throw Error(mensajeNoValido);
-    if (const auto version = numero(valor, "version"); version && *version > docPaint::version)
+    if (const auto version = numeroCampo(valor, "version"); version && *version > docPaint::version)
         throw Error(QStringLiteral("Este documento se creó con una versión más nueva de Vellisca Studio."));
 
     Json documento = Json::object();

@@ -1,6 +1,7 @@
 #include "models/evento.h"
 
 #include "models/fechas_calendario.h"
+#include "models/tarea.h"
 #include "shell/campos_json.h"
 
 #include <QDateTime>
@@ -63,11 +64,6 @@ bool esTipoEvento(const QString& valor)
     return false;
 }
 
-bool esPrioridad(const QString& valor)
-{
-    return valor == QLatin1String("alta") || valor == QLatin1String("media") || valor == QLatin1String("baja");
-}
-
 // A start written with its zone (…Z or …±HH:MM) becomes the local date and time it names, so an event entered on
 // another computer or by another program shows at the hour it happens here.
 QString inicioLocal(const QString& inicio)
@@ -120,7 +116,7 @@ Json normalizarEvento(const Json& datos)
     conservar("proyectoId", !textoCampo(datos, "proyectoId").isEmpty());
     conservar("fin", esHora(textoCampo(datos, "fin")));
     conservar("curso", !textoCampo(datos, "curso").isEmpty());
-    conservar("prioridad", esPrioridad(textoCampo(datos, "prioridad")));
+    conservar("prioridad", !tarea::etiquetaPrioridad(textoCampo(datos, "prioridad")).isEmpty());
     conservar("notas", !textoCampo(datos, "notas").isEmpty());
     const QString hasta = textoCampo(datos, "repetirHasta");
     if (textoCampo(datos, "repetir") == evento::semanal && esFecha(hasta)) {

@@ -148,7 +148,7 @@ std::vector<RegistroAlmacenado> filtrarProyectos(const std::vector<RegistroAlmac
     std::vector<RegistroAlmacenado> pasan;
     for (const RegistroAlmacenado& registro : proyectos) {
         const Json& p = registro.datos;
-        if (filtro.favoritos && !(p.contains("favorito") && p["favorito"].is_boolean() && p["favorito"].get<bool>()))
+        if (filtro.favoritos && !marcaCampo(p, "favorito"))
             continue;
         const QString estado = textoCampo(p, "estado");
         if (filtro.estado == QLatin1String("activos") ? estado == proyecto::archivado

@@ -37,9 +37,9 @@ ReglaGrafica graphicScale(const Scale& escala, int tramos, double targetMm)
     return regla;
 }
 
-DibujoReglaGrafica dibujoReglaGrafica(const Scale& escala, int tramos, double targetMm)
+DibujoReglaGrafica dibujoReglaGrafica(const Scale& escala, const ReglaGrafica& regla)
 {
-    const ReglaGrafica regla = graphicScale(escala, tramos, targetMm);
+    const int tramos = regla.tramos;
     DibujoReglaGrafica dibujo;
     dibujo.anchoMm = regla.largoPapelMm + 2 * margenMm;
     dibujo.altoMm = altoSvgMm;
@@ -65,7 +65,7 @@ DibujoReglaGrafica dibujoReglaGrafica(const Scale& escala, int tramos, double ta
 ReglaGraficaSvg graphicScaleSvg(const Scale& escala, int tramos, double targetMm)
 {
     const ReglaGrafica regla = graphicScale(escala, tramos, targetMm);
-    const DibujoReglaGrafica dibujo = dibujoReglaGrafica(escala, tramos, targetMm);
+    const DibujoReglaGrafica dibujo = dibujoReglaGrafica(escala, regla);
     const auto n = &EscritorSvg::numero;
 
     EscritorSvg svg({{u"width"_s, n(dibujo.anchoMm) + u"mm"_s},

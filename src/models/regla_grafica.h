@@ -47,7 +47,8 @@ struct ReglaGraficaSvg {
 // stands for. Throws Error for an invalid scale.
 ReglaGrafica graphicScale(const Scale& escala, int tramos = 5, double targetMm = 20);
 
-DibujoReglaGrafica dibujoReglaGrafica(const Scale& escala, int tramos = 5, double targetMm = 20);
+// The shapes of a bar graphicScale gave for that scale; the scale only names the title.
+DibujoReglaGrafica dibujoReglaGrafica(const Scale& escala, const ReglaGrafica& regla);
 
 // The bar as an SVG document in real millimetres, ready to print at 100 %.
 ReglaGraficaSvg graphicScaleSvg(const Scale& escala, int tramos = 5, double targetMm = 20);

@@ -61,6 +61,19 @@ QString etiquetaPrioridad(const QString& prioridad)
 
 namespace {
 
+// Besides titulo and estado, which every task has.
+const char* const camposOpcionales[] = {"limite", "prioridad", "proyectoId", "notas", "hecha"};
+
+bool esCampoConocido(const std::string& clave)
+{
+    if (clave == "titulo" || clave == "estado")
+        return true;
+    for (const char* campo : camposOpcionales)
+        if (clave == campo)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Json normalizarTarea(const Json& datos)
@@ -69,7 +82,7 @@ Json normalizarTarea(const Json& datos)
     tareaNormal["titulo"] = textoCampo(datos, "titulo").toStdString();
     const QString estado = textoCampo(datos, "estado");
     tareaNormal["estado"] = (tarea::etiquetaEstado(estado).isEmpty() ? tarea::pendiente : estado).toStdString();
-    for (const char* clave : {"limite", "prioridad", "proyectoId", "notas", "hecha"}) {
+    for (const char* clave : camposOpcionales) {
         const QString valor = textoCampo(datos, clave);
         if (!valor.isEmpty())
             tareaNormal[clave] = valor.toStdString();
@@ -79,8 +92,7 @@ Json normalizarTarea(const Json& datos)
     // Fields of later versions travel along untouched.
     if (datos.is_object())
         for (const auto& [clave, valor] : datos.items())
-            if (!tareaNormal.contains(clave) && clave != "titulo" && clave != "estado" && clave != "limite" &&
-                clave != "prioridad" && clave != "proyectoId" && clave != "notas" && clave != "hecha")
+            if (!esCampoConocido(clave))
                 tareaNormal[clave] = valor;
     return tareaNormal;
 }

@@ -10,12 +10,12 @@ using namespace Qt::StringLiterals;
 const std::vector<UnidadLongitud>& lengthUnits()
 {
     static const std::vector<UnidadLongitud> tabla = {
-        {u"mm"_s, u"milímetros"_s, 1},
-        {u"cm"_s, u"centímetros"_s, 10},
-        {u"m"_s, u"metros"_s, 1000},
-        {u"km"_s, u"kilómetros"_s, 1000000},
-        {u"in"_s, u"pulgadas"_s, 25.4},
-        {u"ft"_s, u"pies"_s, 304.8},
+        {u"mm"_s, u"milímetros"_s, 1, u"mm2"_s},
+        {u"cm"_s, u"centímetros"_s, 10, u"cm2"_s},
+        {u"m"_s, u"metros"_s, 1000, u"m2"_s},
+        {u"km"_s, u"kilómetros"_s, 1000000, u"km2"_s},
+        {u"in"_s, u"pulgadas"_s, 25.4, u"ft2"_s},
+        {u"ft"_s, u"pies"_s, 304.8, u"ft2"_s},
     };
     return tabla;
 }
@@ -92,16 +92,9 @@ double convertArea(double valor, const QString& desde, const QString& hacia)
     return redondear(valor * origen.mm2PorUnidad / destino.mm2PorUnidad);
 }
 
-QString areaUnitFor(const QString& unidadLongitud)
+QString areaUnitFor(const QString& clave)
 {
-    static const std::vector<std::pair<QString, QString>> pares = {
-        {u"mm"_s, u"mm2"_s}, {u"cm"_s, u"cm2"_s}, {u"m"_s, u"m2"_s},
-        {u"km"_s, u"km2"_s}, {u"in"_s, u"ft2"_s}, {u"ft"_s, u"ft2"_s},
-    };
-    for (const auto& [longitud, area] : pares)
-        if (longitud == unidadLongitud)
-            return area;
-    throw Error(u"Unidad de longitud desconocida: «%1»."_s.arg(unidadLongitud));
+    return unidadLongitud(clave).claveArea;
 }
 
 } // namespace vellisca

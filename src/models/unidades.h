@@ -11,6 +11,7 @@ struct UnidadLongitud {
     QString clave;       // "mm", "cm", "m", "km", "in", "ft"
     QString nombre;      // as the converter lists it
     double mmPorUnidad;
+    QString claveArea;   // the area unit that goes with it: inches and feet both give square feet
 };
 
 struct UnidadArea {

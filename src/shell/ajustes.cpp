@@ -1,8 +1,9 @@
 #include "shell/ajustes.h"
 
+#include "shell/campos_json.h"
+
 #include <QDebug>
 
-#include <cmath>
 #include <exception>
 
 namespace vellisca {
@@ -109,11 +110,8 @@ bool Ajustes::lateralPlegada() const
 
 double Ajustes::escalaPreferida() const
 {
-    const auto it = registro_.find("escalaPreferida");
-    if (it == registro_.end() || !it->is_number())
-        return 100;
-    const double valor = it->get<double>();
-    return std::isfinite(valor) && valor > 0 ? valor : 100;
+    const auto valor = numeroCampo(registro_, "escalaPreferida");
+    return valor && *valor > 0 ? *valor : 100;
 }
 
 bool Ajustes::mascotaVisible() const

@@ -1,5 +1,7 @@
 #include "shell/registro_estudio_almacen.h"
 
+#include "shell/campos_json.h"
+
 #include "store/almacen.h"
 #include "store/colecciones.h"
 
@@ -13,15 +15,10 @@ RegistroEstudioAlmacen::RegistroEstudioAlmacen(Almacen& almacen) : almacen_(alma
 
 int RegistroEstudioAlmacen::leerBloques(const nlohmann::ordered_json& datos)
 {
-    if (!datos.is_object())
+    const auto valor = numeroCampo(datos, "bloques");
+    if (!valor || *valor < 0)
         return 0;
-    const auto it = datos.find("bloques");
-    if (it == datos.end() || !it->is_number())
-        return 0;
-    const double valor = it->get<double>();
-    if (!std::isfinite(valor) || valor < 0)
-        return 0;
-    return static_cast<int>(std::min(std::floor(valor), double(std::numeric_limits<int>::max() - 1)));
+    return static_cast<int>(std::min(std::floor(*valor), double(std::numeric_limits<int>::max() - 1)));
 }
 
 int RegistroEstudioAlmacen::bloques(const QString& fecha)

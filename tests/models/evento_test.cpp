@@ -42,6 +42,14 @@ TEST(CalendarioEvento, NormalizarReparaCadaCampo)
          {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}}},
         {"campos desconocidos se conservan", {{"inicio", "2025-05-10"}, {"color", "#ff0000"}},
          {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}, {"color", "#ff0000"}}},
+        {"prioridad media", {{"inicio", "2025-05-10"}, {"prioridad", "media"}},
+         {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}, {"prioridad", "media"}}},
+        {"prioridad baja", {{"inicio", "2025-05-10"}, {"prioridad", "baja"}},
+         {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}, {"prioridad", "baja"}}},
+        {"prioridad escrita como su etiqueta", {{"inicio", "2025-05-10"}, {"prioridad", "Alta"}},
+         {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}}},
+        {"prioridad vacía", {{"inicio", "2025-05-10"}, {"prioridad", ""}},
+         {{"titulo", "Evento"}, {"inicio", "2025-05-10"}, {"tipo", "otro"}}},
     };
     for (const Caso& caso : casos) {
         EXPECT_EQ(normalizarEvento(caso.guardado), caso.esperado) << caso.nombre;

@@ -49,6 +49,26 @@ TEST(Tarea, NormalizarReparaLoLeido)
     EXPECT_EQ(normalizarTarea("no es objeto")["estado"], "pendiente");
 }
 
+// A known field that is not a text is repaired or dropped, never carried along like a field of a later version.
+TEST(Tarea, NormalizarNoDejaPasarCamposConocidosSinReparar)
+{
+    struct Caso {
+        const char* clave;
+        Json reparado; // null: left out
+    };
+    const Caso casos[] = {
+        {"titulo", ""},   {"estado", "pendiente"}, {"limite", nullptr}, {"prioridad", nullptr},
+        {"proyectoId", nullptr}, {"notas", nullptr}, {"hecha", nullptr},
+    };
+    for (const Caso& caso : casos) {
+        const Json reparada = normalizarTarea(Json{{caso.clave, 7}});
+        if (caso.reparado.is_null())
+            EXPECT_FALSE(reparada.contains(caso.clave)) << caso.clave;
+        else
+            EXPECT_EQ(reparada[caso.clave], caso.reparado) << caso.clave;
+    }
+}
+
 TEST(Tarea, FiltrarPorVencimiento)
 {
     const std::vector<RegistroAlmacenado> tareas = {

@@ -1,5 +1,6 @@
 #include "impresion_qt.h"
 
+#include "mensaje_error.h"
 #include "models/unidades.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
@@ -74,6 +75,28 @@ TEST(Unidades, UnaClaveDesconocidaEsUnError)
     EXPECT_THROW(convertLength(1, QStringLiteral("m"), QStringLiteral("m2")), Error);
     EXPECT_THROW(convertArea(1, QStringLiteral("m"), QStringLiteral("m2")), Error);
     EXPECT_THROW(areaUnitFor(QStringLiteral("m2")), Error);
+}
+
+TEST(Unidades, ElMensajeNombraLaClaveDesconocida)
+{
+    const struct {
+        const char* nombre;
+        std::function<void()> operacion;
+        QString mensaje;
+    } casos[] = {
+        {"longitud de origen", [] { convertLength(1, QStringLiteral("yd"), QStringLiteral("m")); },
+         QStringLiteral("Unidad de longitud desconocida: «yd».")},
+        {"longitud de destino", [] { convertLength(1, QStringLiteral("m"), QStringLiteral("m2")); },
+         QStringLiteral("Unidad de longitud desconocida: «m2».")},
+        {"área", [] { convertArea(1, QStringLiteral("m"), QStringLiteral("m2")); },
+         QStringLiteral("Unidad de área desconocida: «m».")},
+        {"área de una longitud", [] { areaUnitFor(QStringLiteral("m2")); },
+         QStringLiteral("Unidad de longitud desconocida: «m2».")},
+        {"área de una clave vacía", [] { areaUnitFor(QString()); },
+         QStringLiteral("Unidad de longitud desconocida: «».")},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(mensajeDe(caso.operacion), caso.mensaje) << caso.nombre;
 }
 
 } // namespace

@@ -37,14 +37,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void fijarOQuitar(Json& datos, const char* clave, const QString& valor)
-{
-    if (valor.isEmpty())
-        datos.erase(clave);
-    else
-        datos[clave] = valor.toStdString();
-}
-
 QLabel* rotulo(const QString& textoRotulo, QWidget* campo = nullptr)
 {
     auto* etiqueta = new QLabel(textoRotulo);

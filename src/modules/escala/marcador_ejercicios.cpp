@@ -1,5 +1,7 @@
 #include "modules/escala/marcador_ejercicios.h"
 
+#include "shell/campos_json.h"
+
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
@@ -19,15 +21,10 @@ namespace {
 
 int cuenta(const nlohmann::ordered_json& valor, const char* clave)
 {
-    if (!valor.is_object())
+    const auto numero = numeroCampo(valor, clave);
+    if (!numero || *numero <= 0)
         return 0;
-    const auto it = valor.find(clave);
-    if (it == valor.end() || !it->is_number())
-        return 0;
-    const double numero = it->get<double>();
-    if (!std::isfinite(numero) || numero <= 0)
-        return 0;
-    return static_cast<int>(std::min(std::floor(numero), double(std::numeric_limits<int>::max() - 1)));
+    return static_cast<int>(std::min(std::floor(*numero), double(std::numeric_limits<int>::max() - 1)));
 }
 
 } // namespace

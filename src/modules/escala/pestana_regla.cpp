@@ -78,7 +78,7 @@ void PestanaRegla::actualizar()
     const int tramos = tramos_->valor().toInt();
     const double largo = largo_->valor().toDouble();
     const ReglaGrafica regla = graphicScale(escala, tramos, largo);
-    vista_->setDibujo(dibujoReglaGrafica(escala, tramos, largo));
+    vista_->setDibujo(dibujoReglaGrafica(escala, regla));
     const double r = regla.tramoRealM;
     formula_->setText(u"Cada tramo representa %1 m reales y mide %2 mm en el papel (%3 mm × %4 = %2 mm)."_s.arg(
         formatearNumero(r, 3), formatearNumero(regla.tramoPapelMm, 2), formatearNumero(r * 1000, 2),

@@ -46,15 +46,6 @@ QLabel* rotulo(const QString& textoRotulo)
     return etiqueta;
 }
 
-// Absent and empty fields are left out of what is stored.
-void fijarOQuitar(Json& tareaActual, const char* clave, const QString& valor)
-{
-    if (valor.isEmpty())
-        tareaActual.erase(clave);
-    else
-        tareaActual[clave] = valor.toStdString();
-}
-
 } // namespace
 
 Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialogo)

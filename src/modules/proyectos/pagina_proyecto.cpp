@@ -234,11 +234,11 @@ QWidget* PaginaProyecto::crearDatos()
 void PaginaProyecto::cambiarCampo(const char* clave, const QString& valor, bool inmediato)
 {
     Json nuevo = *enlace_->doc();
-    // Optional fields are left out rather than kept empty; the name is kept as typed.
-    if (valor.isEmpty() && std::string_view(clave) != "nombre" && std::string_view(clave) != "estado")
-        nuevo.erase(clave);
-    else
+    // The name and the state are kept as typed, even empty; the other fields are left out when empty.
+    if (std::string_view(clave) == "nombre" || std::string_view(clave) == "estado")
         nuevo[clave] = valor.toStdString();
+    else
+        fijarOQuitar(nuevo, clave, valor);
     enlace_->cambiar(nuevo, inmediato);
 }
 
