@@ -8,6 +8,7 @@
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
@@ -238,7 +239,7 @@ void PestanaLaminas::mostrarResultado()
         lineas << (minima->sugerida ? u"Escala normalizada más detallada que cabe: 1:%1"_s.arg(
                                           numeroComoTexto(*minima->sugerida))
                                     : u"Ninguna escala normalizada hasta 1:10000 permite que quepa."_s);
-        QLabel* formula = cajaFormula(lineas);
+        QLabel* formula = new CuadroFormula(lineas);
         formula->setObjectName(u"formulaMinima"_s);
         resultado_->addWidget(formula);
         if (minima->sugerida && escala != makeScale(*minima->sugerida)) {
