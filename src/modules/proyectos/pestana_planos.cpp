@@ -100,9 +100,8 @@ void PestanaPlanos::reconstruir()
         const RegistroAlmacenado* plano = it == porId.end() ? nullptr : it->second;
         auto celda = [&](int columna, const QString& texto) { tabla_->setItem(fila, columna, new QTableWidgetItem(texto)); };
         if (plano) {
-            const Json& anotaciones = plano->datos.contains("anotaciones") ? plano->datos["anotaciones"] : Json();
             celda(0, nombrePlano(plano->datos));
-            celda(1, QString::number(anotaciones.is_array() ? anotaciones.size() : 0));
+            celda(1, QString::number(cantidad(plano->datos, "anotaciones")));
             celda(2, plano->datos.contains("calibracion") && plano->datos["calibracion"].is_object() ? QStringLiteral("Sí")
                                                                                                        : QStringLiteral("No"));
             celda(3, formatearFechaYHora(plano->actualizado));
