@@ -64,4 +64,13 @@ QString formatearFechaHora(const QString& marcaDeTiempo)
         .arg(momento.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
+QString formatearFechaYHora(const QString& marcaDeTiempo)
+{
+    const QDateTime momento = QDateTime::fromString(marcaDeTiempo, Qt::ISODateWithMs);
+    if (!momento.isValid())
+        return formatearFecha(marcaDeTiempo);
+    return formatearFecha(marcaDeTiempo) + QStringLiteral(", ") +
+           momento.toLocalTime().time().toString(QStringLiteral("HH:mm"));
+}
+
 } // namespace vellisca

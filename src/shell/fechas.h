@@ -21,6 +21,10 @@ QString formatearFecha(const std::optional<QString>& texto);
 // an unreadable text comes back unchanged.
 QString formatearFechaHora(const QString& marcaDeTiempo);
 
+// "7 mar. 2025, 09:05" for a timestamp (local time), as notes and linked plans show when they were written; a
+// text that is no timestamp reads as formatearFecha shows it.
+QString formatearFechaYHora(const QString& marcaDeTiempo);
+
 // The local calendar date a date or timestamp text stands for, or nothing when it reads as neither.
 std::optional<QDate> leerFechaLocal(const QString& texto);
 

@@ -151,4 +151,56 @@ TEST_F(PlanificadorPrueba, EliminarPreguntaYVaALaPapelera)
     EXPECT_TRUE(esperarHasta([&] { return static_cast<bool>(!pantalla.tarjeta(QStringLiteral("t2"))); }));
 }
 
+// Filters narrow the board and the list from the tasks already read: the progress card, which counts every task,
+// is neither rebuilt nor narrowed, and the store is not read again.
+TEST_F(PlanificadorPrueba, LosFiltrosSoloVuelvenAMostrarLoLeido)
+{
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("p1"), Json{{"nombre", "Casa"}});
+    almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t1"),
+                     Json{{"titulo", "Planos"}, {"estado", "hecha"}, {"proyectoId", "p1"}});
+    almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t2"),
+                     Json{{"titulo", "Corte"}, {"estado", "pendiente"}, {"prioridad", "alta"}});
+    PantallaPlanificador pantalla(&ventana);
+    pantalla.show();
+    auto cifrasDelAvance = [&] { return pantalla.tarjetaAvance()->findChild<QLabel*>(QStringLiteral("cifras")); };
+    QLabel* cifras = cifrasDelAvance();
+    ASSERT_NE(cifras, nullptr);
+    const QString avance = cifras->text();
+
+    // Written behind the screen's back: only a reload of the store shows it.
+    almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t3"), Json{{"titulo", "Cortina"}, {"estado", "pendiente"}});
+
+    QLineEdit* buscador = nullptr;
+    for (QLineEdit* campo : pantalla.findChildren<QLineEdit*>())
+        if (campo->accessibleName() == QStringLiteral("Buscar tareas"))
+            buscador = campo;
+    ASSERT_NE(buscador, nullptr);
+    QTest::keyClicks(buscador, QStringLiteral("cort"));
+    EXPECT_TRUE(pantalla.tarjeta(QStringLiteral("t2")));
+    EXPECT_FALSE(pantalla.tarjeta(QStringLiteral("t1")));
+    EXPECT_FALSE(pantalla.tarjeta(QStringLiteral("t3")));
+    EXPECT_EQ(pantalla.tabla()->rowCount(), 1);
+    EXPECT_EQ(cifrasDelAvance(), cifras);
+    EXPECT_EQ(cifras->text(), avance);
+
+    QComboBox* prioridad = nullptr;
+    for (QComboBox* combo : pantalla.findChildren<QComboBox*>())
+        if (combo->accessibleName() == QStringLiteral("Prioridad"))
+            prioridad = combo;
+    ASSERT_NE(prioridad, nullptr);
+    const int baja = prioridad->findData(QStringLiteral("baja"));
+    ASSERT_GE(baja, 0);
+    prioridad->setCurrentIndex(baja);
+    prioridad->activated(baja);
+    EXPECT_EQ(pantalla.tabla()->rowCount(), 0);
+    EXPECT_FALSE(pantalla.tarjeta(QStringLiteral("t2")));
+    EXPECT_EQ(cifrasDelAvance(), cifras);
+
+    pantalla.recargar();
+    prioridad->setCurrentIndex(0);
+    prioridad->activated(0);
+    EXPECT_TRUE(pantalla.tarjeta(QStringLiteral("t3")));
+    EXPECT_EQ(pantalla.tabla()->rowCount(), 2);
+}
+
 } // namespace

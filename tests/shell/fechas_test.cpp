@@ -55,6 +55,24 @@ TEST(FormatearFechaHora, FechaYHoraLocales)
     EXPECT_EQ(formatearFechaHora(QStringLiteral("ayer")), QStringLiteral("ayer"));
 }
 
+TEST(FormatearFechaYHora, DiaAbreviadoYHoraLocales)
+{
+    const QDateTime local(QDate(2025, 3, 7), QTime(9, 5, 30));
+    struct Caso {
+        QString marca;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {local.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")), QStringLiteral("7 mar. 2025, 09:05")},
+        // Near midnight the local day, not the UTC one, goes with the local time.
+        {QDateTime(QDate(2025, 12, 31), QTime(23, 59)).toUTC().toString(Qt::ISODate), QStringLiteral("31 dic. 2025, 23:59")},
+        {QString(), QStringLiteral("—")},
+        {QStringLiteral("ayer"), QStringLiteral("ayer")},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(formatearFechaYHora(caso.marca), caso.esperado) << caso.marca.toStdString();
+}
+
 TEST(Hoy, EsLaFechaLocalDelEquipo)
 {
     EXPECT_EQ(hoy(), QDate::currentDate().toString(Qt::ISODate));

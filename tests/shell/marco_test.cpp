@@ -261,4 +261,67 @@ TEST(Favoritos, AnadirUnModuloDesdeLaPantallaLoSacaDeLaLista)
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/calendario"));
 }
 
+
+// Counts the widgets a screen takes in as children: each reload of the favourites adds its cards (or its empty
+// message) once.
+class ContarHijos : public QObject {
+public:
+    int agregados = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(evento)->child()->isWidgetType())
+            ++agregados;
+        return false;
+    }
+};
+
+// Each way of removing an entry rebuilds the lists once, and only what is left is listed.
+TEST(Favoritos, QuitarUnaEntradaRecargaUnaSolaVez)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("p1"),
+                     nlohmann::ordered_json{{"nombre", "Casa"}, {"favorito", true}});
+    Favoritos::instancia().agregar({QStringLiteral("calendario"), {}, {}}, QStringLiteral("Calendario"),
+                                   QStringLiteral("Calendario"));
+    PantallaFavoritos pantalla;
+    QTest::qWait(20);
+    auto quitar = [&](const QString& nombre) -> QToolButton* {
+        for (QToolButton* boton : pantalla.findChildren<QToolButton*>())
+            if (boton->accessibleName() == QStringLiteral("Quitar %1 de Favoritos").arg(nombre))
+                return boton;
+        return nullptr;
+    };
+    auto listada = [&](const QString& nombre) {
+        for (QPushButton* boton : pantalla.findChildren<QPushButton*>())
+            if (boton->accessibleName() == nombre)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(listada(QStringLiteral("Calendario")) && listada(QStringLiteral("Casa")));
+
+    struct Caso {
+        QString nombre;
+        QString queda; // the entry still listed afterwards, if any
+    };
+    for (const Caso& caso : {Caso{QStringLiteral("Calendario"), QStringLiteral("Casa")}, Caso{QStringLiteral("Casa"), {}}}) {
+        SCOPED_TRACE(caso.nombre.toStdString());
+        ContarHijos hijos;
+        pantalla.installEventFilter(&hijos);
+        QToolButton* boton = quitar(caso.nombre);
+        ASSERT_NE(boton, nullptr);
+        QTest::mouseClick(boton, Qt::LeftButton);
+        EXPECT_TRUE(esperarHasta([&] { return !listada(caso.nombre); }));
+        QTest::qWait(50);
+        pantalla.removeEventFilter(&hijos);
+        EXPECT_EQ(hijos.agregados, 1);
+        if (!caso.queda.isEmpty()) {
+            EXPECT_TRUE(listada(caso.queda));
+        }
+    }
+    EXPECT_FALSE(almacen->obtener(QStringLiteral("favoritos"), QStringLiteral("ruta:calendario")));
+    EXPECT_FALSE(almacen->obtener(QStringLiteral("proyectos"), QStringLiteral("p1"))->datos["favorito"].get<bool>());
+}
+
 } // namespace

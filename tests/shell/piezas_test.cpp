@@ -3,6 +3,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
 #include "shell/logotipo.h"
 #include "shell/pestanas.h"
@@ -12,6 +13,8 @@
 #include "esperar.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QComboBox>
 #include <QImage>
@@ -238,6 +241,30 @@ TEST(Aviso, IconoPorTipo)
     EXPECT_EQ(Aviso::nombreIcono(TipoAviso::error), QStringLiteral("circle-x"));
     Aviso aviso(TipoAviso::error, QStringLiteral("No se pudo."));
     EXPECT_EQ(aviso.property("tipo").toString(), QStringLiteral("error"));
+}
+
+
+// Formulas hold "<" and line breaks: they are shown as written, one step per line, and can be copied.
+TEST(CuadroFormula, TextoLiteralUnaLineaPorPaso)
+{
+    struct Caso {
+        CuadroFormula* cuadro;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {new CuadroFormula(QStringLiteral("p < 18 cm")), QStringLiteral("p < 18 cm")},
+        {new CuadroFormula(QStringList{QStringLiteral("2c + h = 63"), QStringLiteral("<b>h</b> = 27")}),
+         QStringLiteral("2c + h = 63\n<b>h</b> = 27")},
+        {new CuadroFormula, QString()},
+    };
+    for (const Caso& caso : casos) {
+        std::unique_ptr<CuadroFormula> cuadro(caso.cuadro);
+        EXPECT_EQ(cuadro->text(), caso.texto);
+        EXPECT_EQ(cuadro->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(cuadro->wordWrap());
+        EXPECT_TRUE(cuadro->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_EQ(cuadro->property("clase").toString(), QStringLiteral("formula"));
+    }
 }
 
 } // namespace

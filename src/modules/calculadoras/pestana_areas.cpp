@@ -1,12 +1,12 @@
 #include "modules/calculadoras/pestana_areas.h"
 
 #include "models/figuras.h"
-#include "modules/calculadoras/cuadro_formula.h"
 #include "modules/calculadoras/dato_resultado.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/iconos.h"
 #include "shell/numeros.h"

@@ -1,6 +1,5 @@
 #include "modules/calculadoras/pestana_pendientes.h"
 
-#include "modules/calculadoras/cuadro_formula.h"
 #include "modules/calculadoras/dato_resultado.h"
 #include "modules/calculadoras/pendiente.h"
 #include "modules/calculadoras/rampa.h"
@@ -8,6 +7,7 @@
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"

@@ -277,10 +277,11 @@ void PantallaCalendario::refrescar()
     const PartesFecha partes = partesFecha(seleccionada_);
     titulo_->setText(tituloPeriodo());
 
+    // Both views cover the selected day, so the day card takes its items from the period's groups.
+    std::map<QString, std::vector<ElementoAgenda>> grupos;
     if (vista_ == vistaMes) {
         const auto semanas = semanasDelMes(partes.anio, partes.mes);
-        const auto grupos =
-            agruparPorFecha(agenda(datos_, semanas.front().front(), semanas.back().back(), true));
+        grupos = agruparPorFecha(agenda(datos_, semanas.front().front(), semanas.back().back(), true));
         const QString prefijoMes = fechaISO(partes.anio, partes.mes, 1).left(7);
         for (int semana = 0; semana < semanasMaximas; ++semana)
             for (int dia = 0; dia < 7; ++dia) {
@@ -298,7 +299,7 @@ void PantallaCalendario::refrescar()
         mostrarPagina(vistas_, 0);
     } else {
         const QString lunes = lunesDe(seleccionada_);
-        const auto grupos = agruparPorFecha(agenda(datos_, lunes, sumarDias(lunes, 6), true));
+        grupos = agruparPorFecha(agenda(datos_, lunes, sumarDias(lunes, 6), true));
         for (int dia = 0; dia < 7; ++dia) {
             const QString fecha = sumarDias(lunes, dia);
             const auto it = grupos.find(fecha);
@@ -307,7 +308,8 @@ void PantallaCalendario::refrescar()
         }
         mostrarPagina(vistas_, 1);
     }
-    tarjetaDia_->mostrarDia(seleccionada_, agenda(datos_, seleccionada_, seleccionada_, true));
+    const auto delDia = grupos.find(seleccionada_);
+    tarjetaDia_->mostrarDia(seleccionada_, delDia == grupos.end() ? std::vector<ElementoAgenda>{} : delDia->second);
 }
 
 CeldaMes* PantallaCalendario::celda(const QString& fecha) const

@@ -23,7 +23,6 @@ public:
     const QString& fecha() const { return fecha_; }
     // "{d} de {mes}".
     const QString& titulo() const { return titulo_; }
-    QPushButton* botonEvento() const { return evento_; }
     // The tick of a task, the button that opens an item: by the item's key; null when it is not listed.
     QToolButton* marca(const QString& clave) const;
     QPushButton* botonAbrir(const QString& clave) const;

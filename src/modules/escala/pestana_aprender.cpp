@@ -5,6 +5,7 @@
 #include "modules/escala/tabla_escala.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
+#include "shell/cuadro_formula.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
@@ -115,7 +116,7 @@ QWidget* PestanaAprender::crearEjemplos()
         for (const QString& texto : ejemplo.parrafos)
             tarjeta->contenido()->addWidget(parrafoRico(texto));
         if (!ejemplo.pasos.isEmpty())
-            tarjeta->contenido()->addWidget(cajaFormula(ejemplo.pasos));
+            tarjeta->contenido()->addWidget(new CuadroFormula(ejemplo.pasos));
         if (!ejemplo.filas.empty()) {
             auto* tabla = new TablaEscala({QString(), QString()}, {1, 3});
             for (const auto& [escala, texto] : ejemplo.filas)
@@ -184,7 +185,7 @@ void PestanaAprender::comprobar()
                        : new Aviso(TipoAviso::error, u"No es correcto. La respuesta es %1."_s.arg(solucion));
     aviso->setObjectName(u"veredicto"_s);
     resultado_->addWidget(aviso);
-    QLabel* pasos = cajaFormula(pasosSolucion(ejercicio_));
+    QLabel* pasos = new CuadroFormula(pasosSolucion(ejercicio_));
     pasos->setObjectName(u"pasos"_s);
     resultado_->addWidget(pasos);
     if (!correcta)

@@ -28,7 +28,6 @@ public:
     explicit PestanaAprender(QWidget* padre = nullptr);
 
     const Ejercicio& ejercicio() const { return ejercicio_; }
-    const Marcador& puntaje() const { return puntaje_; }
     bool comprobado() const { return comprobado_; }
 
 private:

@@ -8,6 +8,7 @@
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/iconos.h"
 #include "shell/numeros.h"
@@ -125,7 +126,7 @@ void PestanaCalculadora::calcular()
         QLabel* resumen = parrafo(explicacion.resumen);
         resumen->setObjectName(u"resumen"_s);
         resultado_->addWidget(resumen);
-        QLabel* formula = cajaFormula(QStringList{u"Fórmula: "_s + explicacion.formula} + explicacion.pasos);
+        QLabel* formula = new CuadroFormula(QStringList{u"Fórmula: "_s + explicacion.formula} + explicacion.pasos);
         formula->setObjectName(u"formula"_s);
         resultado_->addWidget(formula);
     } catch (const Error& error) {

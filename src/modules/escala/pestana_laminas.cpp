@@ -8,6 +8,7 @@
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
@@ -68,6 +69,7 @@ PestanaLaminas::PestanaLaminas(EscalaActual* escala, QWidget* padre) : QWidget(p
     columna->addWidget(resultado);
 
     todos_ = new Tarjeta(QString(), QString());
+    todos_->setObjectName(u"todosLosFormatos"_s);
     columna->addWidget(todos_);
     columna->addStretch(1);
 
@@ -237,7 +239,7 @@ void PestanaLaminas::mostrarResultado()
         lineas << (minima->sugerida ? u"Escala normalizada más detallada que cabe: 1:%1"_s.arg(
                                           numeroComoTexto(*minima->sugerida))
                                     : u"Ninguna escala normalizada hasta 1:10000 permite que quepa."_s);
-        QLabel* formula = cajaFormula(lineas);
+        QLabel* formula = new CuadroFormula(lineas);
         formula->setObjectName(u"formulaMinima"_s);
         resultado_->addWidget(formula);
         if (minima->sugerida && escala != makeScale(*minima->sugerida)) {
@@ -259,17 +261,13 @@ void PestanaLaminas::mostrarResultado()
 
 void PestanaLaminas::mostrarTodosLosFormatos()
 {
-    // The card is rebuilt whole: its title names the drawing and the scale.
-    auto* columna = qobject_cast<QVBoxLayout*>(layout());
-    const int indice = columna->indexOf(todos_);
-    delete todos_;
+    // The card stays; its title names the drawing and its table is built again.
+    vaciarDisposicion(todos_->contenido());
     const auto ancho = ancho_->valor();
     const auto alto = alto_->valor();
     const Scale& escala = escala_->escala();
-    todos_ = new Tarjeta(u"Todos los formatos para un dibujo de %1 × %2 m"_s.arg(
+    todos_->setTitulo(u"Todos los formatos para un dibujo de %1 × %2 m"_s.arg(
         formatearNumero(ancho.value_or(0), 2), formatearNumero(alto.value_or(0), 2)));
-    todos_->setObjectName(u"todosLosFormatos"_s);
-    columna->insertWidget(indice, todos_);
     const bool hayDibujo = ancho && alto && *ancho > 0 && *alto > 0;
     todos_->setVisible(hayDibujo);
     if (!hayDibujo)

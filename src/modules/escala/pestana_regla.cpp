@@ -10,6 +10,7 @@
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_seleccion.h"
+#include "shell/cuadro_formula.h"
 #include "shell/error.h"
 #include "shell/iconos.h"
 #include "shell/numeros.h"
@@ -57,7 +58,7 @@ PestanaRegla::PestanaRegla(EscalaActual* escala, QWidget* padre) : QWidget(padre
 
     vista_ = new VistaReglaGrafica;
     tarjeta->contenido()->addWidget(vista_);
-    formula_ = cajaFormula({});
+    formula_ = new CuadroFormula;
     formula_->setObjectName(u"formula"_s);
     tarjeta->contenido()->addWidget(formula_);
     tarjeta->contenido()->addWidget(new Aviso(

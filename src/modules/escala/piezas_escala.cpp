@@ -38,12 +38,6 @@ QLabel* parrafoRico(const QString& html, const QString& clase)
     return etiqueta;
 }
 
-QLabel* cajaFormula(const QStringList& lineas)
-{
-    QLabel* caja = parrafo(lineas.join(u'\n'), QStringLiteral("formula"));
-    return caja;
-}
-
 CampoSeleccion* selectorUnidad(const QStringList& claves, const QString& inicial, const QString& etiqueta)
 {
     auto* campo = new CampoSeleccion(inicial, claves, etiqueta);

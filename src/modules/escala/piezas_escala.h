@@ -20,8 +20,6 @@ class CampoSeleccion;
 QLabel* etiquetaCampo(const QString& texto);
 QLabel* parrafo(const QString& texto, const QString& clase = {});
 QLabel* parrafoRico(const QString& html, const QString& clase = {});
-// The grey box with a formula and its steps, one per line.
-QLabel* cajaFormula(const QStringList& lineas);
 
 // A unit picker that shows the unit keys themselves.
 CampoSeleccion* selectorUnidad(const QStringList& claves, const QString& inicial, const QString& etiqueta = {});

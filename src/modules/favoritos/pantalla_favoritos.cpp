@@ -127,13 +127,8 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     recargar();
 }
 
-void PantallaFavoritos::llenarSelector()
+void PantallaFavoritos::llenarSelector(const std::vector<FavoritoRuta>& existentes)
 {
-    std::vector<FavoritoRuta> existentes;
-    try {
-        existentes = Favoritos::instancia().listar();
-    } catch (const std::exception&) {
-    }
     auto yaEsta = [&](const QString& modulo, const QString& sub) {
         return std::any_of(existentes.begin(), existentes.end(), [&](const FavoritoRuta& f) {
             return f.ruta.id.isEmpty() && f.ruta.modulo == modulo && f.ruta.sub == sub;
@@ -176,7 +171,6 @@ void PantallaFavoritos::anadirElegida()
 
 void PantallaFavoritos::recargar()
 {
-    llenarSelector();
     vaciarDisposicion(listas_);
 
     std::vector<FavoritoRuta> rutas;
@@ -195,6 +189,7 @@ void PantallaFavoritos::recargar()
     } catch (const std::exception&) {
         // What could be read is shown.
     }
+    llenarSelector(rutas);
 
     if (rutas.empty() && proyectos.empty() && normas.empty() && recursos.empty()) {
         auto* vacio = new QLabel(QStringLiteral("Todavía no tienes favoritos."));
@@ -204,14 +199,17 @@ void PantallaFavoritos::recargar()
     }
 
     QCollator colacion(QLocale(QLocale::Spanish, QLocale::Peru));
-    auto quitarSeguro = [this](std::function<void()> accion) {
-        return [this, accion] {
+    // Removing a starred screen reloads through Favoritos::cambiados; unstarring a record announces nothing to
+    // this screen, so that one asks for its own reload.
+    auto quitarSeguro = [this](std::function<void()> accion, bool recargarDespues) {
+        return [this, accion, recargarDespues] {
             try {
                 accion();
             } catch (const std::exception& error) {
                 avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
             }
-            QMetaObject::invokeMethod(this, &PantallaFavoritos::recargar, Qt::QueuedConnection);
+            if (recargarDespues)
+                QMetaObject::invokeMethod(this, &PantallaFavoritos::recargar, Qt::QueuedConnection);
         };
     };
 
@@ -224,7 +222,7 @@ void PantallaFavoritos::recargar()
             tarjeta->contenido()->addWidget(entrada(
                 favorito.titulo, favorito.detalle,
                 [ruta = favorito.ruta] { irA(ruta.modulo, ruta.sub, ruta.id); },
-                quitarSeguro([id = favorito.id] { Favoritos::instancia().quitar(id); })));
+                quitarSeguro([id = favorito.id] { Favoritos::instancia().quitar(id); }, false)));
         listas_->addWidget(tarjeta);
     }
     if (!proyectos.empty()) {
@@ -233,7 +231,7 @@ void PantallaFavoritos::recargar()
             const QString nombre = textoCampo(proyecto.datos, "nombre").isEmpty() ? proyecto.id : textoCampo(proyecto.datos, "nombre");
             tarjeta->contenido()->addWidget(entrada(
                 nombre, {}, [id = proyecto.id] { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); },
-                quitarSeguro([proyecto] { desmarcar(colecciones::proyectos, proyecto, "favorito"); })));
+                quitarSeguro([proyecto] { desmarcar(colecciones::proyectos, proyecto, "favorito"); }, true)));
         }
         listas_->addWidget(tarjeta);
     }
@@ -248,7 +246,7 @@ void PantallaFavoritos::recargar()
             tarjeta->contenido()->addWidget(entrada(
                 textoCampo(norma.datos, "codigo"), textoCampo(norma.datos, "titulo"),
                 [id = norma.id] { irA(QStringLiteral("normativa"), QStringLiteral("norma"), id); },
-                quitarSeguro([norma] { desmarcar(colecciones::normas, norma, "favorita"); })));
+                quitarSeguro([norma] { desmarcar(colecciones::normas, norma, "favorita"); }, true)));
         listas_->addWidget(tarjeta);
     }
     if (!recursos.empty()) {
@@ -257,7 +255,7 @@ void PantallaFavoritos::recargar()
             tarjeta->contenido()->addWidget(entrada(
                 textoCampo(recurso.datos, "nombre"), textoCampo(recurso.datos, "categoria"),
                 [id = recurso.id] { irA(QStringLiteral("biblioteca"), QStringLiteral("r"), id); },
-                quitarSeguro([recurso] { desmarcar(colecciones::biblioteca, recurso, "favorito"); })));
+                quitarSeguro([recurso] { desmarcar(colecciones::biblioteca, recurso, "favorito"); }, true)));
         listas_->addWidget(tarjeta);
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/pantalla_modulo.h"
+#include "store/favoritos.h"
+
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -21,7 +24,7 @@ public:
 
 private:
     void recargar();
-    void llenarSelector();
+    void llenarSelector(const std::vector<FavoritoRuta>& existentes);
     void anadirElegida();
 
     QComboBox* selector_;

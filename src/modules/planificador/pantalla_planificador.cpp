@@ -128,14 +128,14 @@ QWidget* PantallaPlanificador::crearFiltros()
     texto_->addAction(icono(QStringLiteral("search"), Rol::texto3), QLineEdit::LeadingPosition);
     connect(texto_, &QLineEdit::textEdited, this, [this](const QString& valor) {
         filtro_.texto = valor;
-        recargar();
+        mostrarFiltradas();
     });
     disposicion->addWidget(texto_, 2, Qt::AlignBottom);
 
     proyecto_ = new CampoSeleccion({}, std::vector<OpcionSeleccion>{}, QStringLiteral("Proyecto"));
     connect(proyecto_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.proyectoId = valor;
-        recargar();
+        mostrarFiltradas();
     });
     disposicion->addWidget(proyecto_, 1);
 
@@ -150,7 +150,7 @@ QWidget* PantallaPlanificador::crearFiltros()
                                            QStringLiteral("Vencimiento"));
     connect(vencimiento, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.vencimiento = valor;
-        recargar();
+        mostrarFiltradas();
     });
     disposicion->addWidget(vencimiento, 1);
 
@@ -160,7 +160,7 @@ QWidget* PantallaPlanificador::crearFiltros()
     auto* prioridad = new CampoSeleccion({}, prioridades, QStringLiteral("Prioridad"));
     connect(prioridad, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.prioridad = valor;
-        recargar();
+        mostrarFiltradas();
     });
     disposicion->addWidget(prioridad, 1);
 
@@ -204,12 +204,17 @@ void PantallaPlanificador::recargar()
         combo->addItem(opcion.texto, opcion.valor);
     proyecto_->setValor(filtro_.proyectoId);
 
-    const auto mostradas = ordenarTareas(filtrarTareas(tareas_, filtro_, hoyLocal()));
     vacio_->setVisible(tareas_.empty());
     vistas_->setVisible(!tareas_.empty());
+    mostrarFiltradas();
+    mostrarAvance();
+}
+
+void PantallaPlanificador::mostrarFiltradas()
+{
+    const auto mostradas = ordenarTareas(filtrarTareas(tareas_, filtro_, hoyLocal()));
     mostrarTablero(mostradas);
     mostrarLista(mostradas);
-    mostrarAvance();
 }
 
 QString PantallaPlanificador::nombreProyecto(const QString& id) const

@@ -43,6 +43,8 @@ public:
 
 private:
     QWidget* crearFiltros();
+    // Filters and shows the tasks already read; the filters call only this, recargar() reads the store first.
+    void mostrarFiltradas();
     void mostrarTablero(const std::vector<RegistroAlmacenado>& tareas);
     void mostrarLista(const std::vector<RegistroAlmacenado>& tareas);
     void mostrarAvance();

@@ -12,7 +12,6 @@ class EnlaceProyecto : public DocumentoEnlazado {
 public:
     explicit EnlaceProyecto(const QString& id, QObject* padre = nullptr);
 
-    bool hayCambiosSinGuardar() const { return hayPendiente(); }
     // The name's message while the name keeps the project from being saved, empty otherwise.
     QString mensajeNombre() const { return motivoSinGuardar(); }
 

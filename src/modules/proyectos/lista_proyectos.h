@@ -35,7 +35,6 @@ public:
     CampoSeleccion* estado() const { return estado_; }
     CampoSeleccion* orden() const { return orden_; }
     QPushButton* favoritos() const { return favoritos_; }
-    QPushButton* porCarpetas() const { return porCarpetas_; }
     QLabel* pie() const { return pie_; }
     Dialogo* dialogoNuevo() const { return dialogoNuevo_; }
     std::vector<TarjetaProyecto*> tarjetas() const;

@@ -45,12 +45,6 @@ using namespace piezasProyecto;
 
 namespace {
 
-int cantidad(const Json& doc, const char* clave)
-{
-    const auto it = doc.find(clave);
-    return it != doc.end() && it->is_array() ? int(it->size()) : 0;
-}
-
 QLabel* rotulo(const QString& texto)
 {
     auto* etiquetaCampo = new QLabel(texto);
@@ -218,7 +212,6 @@ QWidget* PaginaProyecto::crearDatos()
 
     auto* hechos = new QGridLayout;
     hechos->setHorizontalSpacing(12);
-    const auto creado = leerFechaLocal(enlace_->creado());
     hechos->addWidget(rotulo(QStringLiteral("Creado")), 0, 0);
     hechos->addWidget(new QLabel(formatearFecha(enlace_->creado())), 0, 1);
     hechos->addWidget(rotulo(QStringLiteral("Entrega")), 1, 0);
@@ -227,7 +220,6 @@ QWidget* PaginaProyecto::crearDatos()
     hechos->addWidget(hechoEntrega_, 1, 1);
     hechos->setColumnStretch(1, 1);
     contenido->addLayout(hechos);
-    Q_UNUSED(creado);
     return tarjeta;
 }
 
@@ -248,13 +240,7 @@ void PaginaProyecto::actualizarDatos()
     const QString mensaje = enlace_->mensajeNombre();
     mensajeNombre_->setText(mensaje.isEmpty() ? QString() : mensaje + QStringLiteral(" No se guardará hasta que lo corrijas."));
     mensajeNombre_->setVisible(!mensaje.isEmpty());
-    const bool favorito = marcaCampo(doc, "favorito");
-    EstiloIcono estilo;
-    estilo.rol = favorito ? Rol::amarilloOscuro : Rol::texto3;
-    estilo.relleno = favorito;
-    estrella_->setIcon(icono(QStringLiteral("star"), estilo));
-    estrella_->setToolTip(favorito ? QStringLiteral("Quitar de favoritos") : QStringLiteral("Marcar como favorito"));
-    estrella_->setAccessibleName(estrella_->toolTip());
+    pintarEstrella(estrella_, marcaCampo(doc, "favorito"));
 
     const QString entrega = textoCampo(doc, "entrega");
     if (entrega.isEmpty()) {

@@ -8,7 +8,6 @@
 #include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,15 +19,6 @@ using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 namespace {
-
-// Medium date and short time, as the notes show when they were written: "7 mar. 2025, 09:05".
-QString fechaYHora(const QString& marca)
-{
-    const QDateTime momento = QDateTime::fromString(marca, Qt::ISODateWithMs);
-    if (!momento.isValid())
-        return formatearFecha(marca);
-    return formatearFecha(marca) + QStringLiteral(", ") + momento.toLocalTime().time().toString(QStringLiteral("HH:mm"));
-}
 
 // Its height follows its lines: one more than it holds, between 2 and 10.
 void ajustarAltura(QPlainTextEdit* editor)
@@ -94,7 +84,7 @@ void PestanaNotas::reconstruir()
         });
         columna->addWidget(editor);
         auto* pie = new QHBoxLayout;
-        pie->addWidget(etiqueta(fechaYHora(textoCampo(nota, "fecha"))), 1);
+        pie->addWidget(etiqueta(formatearFechaYHora(textoCampo(nota, "fecha"))), 1);
         auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar nota"));
         connect(quitar, &QToolButton::clicked, this, [this, id] { borrar(id); }, Qt::QueuedConnection);
         pie->addWidget(quitar);

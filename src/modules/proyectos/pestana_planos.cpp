@@ -9,7 +9,6 @@
 #include "shell/fechas.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -30,14 +29,6 @@ QString nombrePlano(const Json& datos)
 {
     const QString nombre = textoCampo(datos, "nombre");
     return nombre.trimmed().isEmpty() ? QStringLiteral("Sin título") : nombre;
-}
-
-QString fechaYHora(const QString& marca)
-{
-    const QDateTime momento = QDateTime::fromString(marca, Qt::ISODateWithMs);
-    return momento.isValid() ? formatearFecha(marca) + QStringLiteral(", ") +
-                                   momento.toLocalTime().time().toString(QStringLiteral("HH:mm"))
-                             : formatearFecha(marca);
 }
 
 } // namespace
@@ -109,12 +100,11 @@ void PestanaPlanos::reconstruir()
         const RegistroAlmacenado* plano = it == porId.end() ? nullptr : it->second;
         auto celda = [&](int columna, const QString& texto) { tabla_->setItem(fila, columna, new QTableWidgetItem(texto)); };
         if (plano) {
-            const Json& anotaciones = plano->datos.contains("anotaciones") ? plano->datos["anotaciones"] : Json();
             celda(0, nombrePlano(plano->datos));
-            celda(1, QString::number(anotaciones.is_array() ? anotaciones.size() : 0));
+            celda(1, QString::number(cantidad(plano->datos, "anotaciones")));
             celda(2, plano->datos.contains("calibracion") && plano->datos["calibracion"].is_object() ? QStringLiteral("Sí")
                                                                                                        : QStringLiteral("No"));
-            celda(3, fechaYHora(plano->actualizado));
+            celda(3, formatearFechaYHora(plano->actualizado));
         } else {
             celda(0, QStringLiteral("Documento eliminado (revisa la papelera)"));
             for (int c = 1; c < 4; ++c)

@@ -22,7 +22,6 @@ public:
     void desvincular(const QString& id);
 
     QComboBox* selector() const { return selector_; }
-    QPushButton* botonVincular() const { return vincular_; }
     QTableWidget* tabla() const { return tabla_; }
 
 private:

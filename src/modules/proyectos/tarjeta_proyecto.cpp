@@ -1,6 +1,7 @@
 #include "modules/proyectos/tarjeta_proyecto.h"
 
 #include "models/proyecto.h"
+#include "modules/proyectos/piezas_proyecto.h"
 #include "shell/campos_json.h"
 #include "shell/fechas.h"
 #include "shell/iconos.h"
@@ -25,12 +26,6 @@ QLabel* insignia(const QString& texto, const QString& tono)
     etiqueta->setProperty("clase", "insignia");
     etiqueta->setProperty("tono", tono.isEmpty() ? QStringLiteral("neutro") : tono);
     return etiqueta;
-}
-
-int cantidad(const Json& datos, const char* clave)
-{
-    const auto it = datos.find(clave);
-    return it != datos.end() && it->is_array() ? int(it->size()) : 0;
 }
 
 QWidget* contador(const QString& icono, int valor, const QString& ayuda)
@@ -92,14 +87,8 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
     titulo->setProperty("clase", "nombre-proyecto");
     titulo->setWordWrap(true);
     cabeza->addWidget(titulo, 1);
-    const bool favorito = marcaCampo(datos, "favorito");
     estrella_ = new QToolButton;
-    EstiloIcono estilo;
-    estilo.rol = favorito ? Rol::amarilloOscuro : Rol::texto3;
-    estilo.relleno = favorito;
-    estrella_->setIcon(icono(QStringLiteral("star"), estilo));
-    estrella_->setToolTip(favorito ? QStringLiteral("Quitar de favoritos") : QStringLiteral("Marcar como favorito"));
-    estrella_->setAccessibleName(estrella_->toolTip());
+    piezasProyecto::pintarEstrella(estrella_, marcaCampo(datos, "favorito"));
     estrella_->setCursor(Qt::PointingHandCursor);
     connect(estrella_, &QToolButton::clicked, this, [this] { emit alternarFavorito(id_); });
     cabeza->addWidget(estrella_, 0, Qt::AlignTop);
@@ -138,9 +127,9 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
 
     auto* contadores = new QHBoxLayout;
     contadores->setSpacing(12);
-    contadores->addWidget(contador(QStringLiteral("file-image"), cantidad(datos, "archivos"), QStringLiteral("Imágenes y archivos")));
-    contadores->addWidget(contador(QStringLiteral("pen-tool"), cantidad(datos, "planos"), QStringLiteral("Planos anotados")));
-    contadores->addWidget(contador(QStringLiteral("file-text"), cantidad(datos, "notas"), QStringLiteral("Notas")));
+    contadores->addWidget(contador(QStringLiteral("file-image"), piezasProyecto::cantidad(datos, "archivos"), QStringLiteral("Imágenes y archivos")));
+    contadores->addWidget(contador(QStringLiteral("pen-tool"), piezasProyecto::cantidad(datos, "planos"), QStringLiteral("Planos anotados")));
+    contadores->addWidget(contador(QStringLiteral("file-text"), piezasProyecto::cantidad(datos, "notas"), QStringLiteral("Notas")));
     contadores->addWidget(contador(QStringLiteral("list-checks"), tareasAbiertas, QStringLiteral("Tareas pendientes")));
     contadores->addStretch(1);
     const auto modificado = leerFechaLocal(proyecto.actualizado);

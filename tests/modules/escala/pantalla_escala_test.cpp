@@ -25,6 +25,7 @@
 #include "shell/enrutador.h"
 #include "shell/error.h"
 #include "shell/pestanas.h"
+#include "shell/tarjeta.h"
 
 #include <gtest/gtest.h>
 
@@ -422,9 +423,25 @@ TEST(PestanaLaminas, AjusteSugerenciaYTodosLosFormatos)
     escribir(&pestana, "margenIzquierdo", u"20"_s);
     EXPECT_EQ(pestana.findChild<TablaEscala*>(u"tablaLamina"_s)->texto(1, 1), u"180 × 277 mm"_s);
 
+    // The card of every format stays put: its title follows the drawing, its one table is built again.
+    auto* todosLosFormatos = pestana.findChild<Tarjeta*>(u"todosLosFormatos"_s);
+    ASSERT_NE(todosLosFormatos, nullptr);
+    auto tituloDe = [](QWidget* tarjeta) {
+        for (QLabel* etiqueta : tarjeta->findChildren<QLabel*>())
+            if (etiqueta->property("clase").toString() == u"titulo-tarjeta"_s)
+                return etiqueta->text();
+        return QString();
+    };
+    escribir(&pestana, "anchoDibujo", u"30"_s);
+    EXPECT_EQ(pestana.findChild<Tarjeta*>(u"todosLosFormatos"_s), todosLosFormatos);
+    EXPECT_TRUE(tituloDe(todosLosFormatos).startsWith(u"Todos los formatos para un dibujo de 30"_s))
+        << tituloDe(todosLosFormatos).toStdString();
+    EXPECT_EQ(todosLosFormatos->findChildren<TablaEscala*>(u"tablaFormatos"_s).size(), 1);
+
     // Without both drawing dimensions there is no fit and no table of formats.
     escribir(&pestana, "altoDibujo", QString());
     EXPECT_EQ(pestana.findChild<TablaEscala*>(u"tablaFormatos"_s), nullptr);
+    EXPECT_FALSE(todosLosFormatos->isVisibleTo(&pestana));
     EXPECT_EQ(pestana.findChild<QLabel*>(u"formulaMinima"_s), nullptr);
 }
 

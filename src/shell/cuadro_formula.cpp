@@ -1,4 +1,4 @@
-#include "modules/calculadoras/cuadro_formula.h"
+#include "shell/cuadro_formula.h"
 
 namespace vellisca {
 
@@ -8,6 +8,10 @@ CuadroFormula::CuadroFormula(const QString& texto, QWidget* padre) : QLabel(text
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+CuadroFormula::CuadroFormula(const QStringList& lineas, QWidget* padre) : CuadroFormula(lineas.join(u'\n'), padre)
+{
 }
 
 } // namespace vellisca
