@@ -1,6 +1,7 @@
 #include "shell/campo_fecha.h"
 
 #include "shell/iconos.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -22,11 +23,8 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    if (!etiqueta.isEmpty()) {
-        auto* rotulo = new QLabel(etiqueta);
-        rotulo->setProperty("clase", "etiqueta-campo");
-        columna->addWidget(rotulo);
-    }
+    if (!etiqueta.isEmpty())
+        columna->addWidget(etiquetaCampo(etiqueta));
     auto* fila = new QHBoxLayout;
     fila->setSpacing(4);
     editor_ = new QDateEdit;

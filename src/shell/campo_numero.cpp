@@ -2,6 +2,7 @@
 
 #include "shell/hoja_estilo.h"
 #include "shell/numeros.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QLabel>
 #include <QEvent>
@@ -29,8 +30,7 @@ CampoNumero::CampoNumero(const QString& etiqueta, std::optional<double> valor, c
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
 
-    auto* rotulo = new QLabel(etiqueta);
-    rotulo->setProperty("clase", "etiqueta-campo");
+    QLabel* rotulo = etiquetaCampo(etiqueta);
     columna->addWidget(rotulo);
     // Only once it has a parent: showing a parentless label opens it as a window of its own for a moment, which
     // takes the activation (and the keyboard focus) away from the program's window.

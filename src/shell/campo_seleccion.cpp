@@ -1,4 +1,5 @@
 #include "shell/campo_seleccion.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,11 +26,8 @@ CampoSeleccion::CampoSeleccion(const QString& valor, std::vector<OpcionSeleccion
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    if (!etiqueta.isEmpty()) {
-        auto* rotulo = new QLabel(etiqueta);
-        rotulo->setProperty("clase", "etiqueta-campo");
-        columna->addWidget(rotulo);
-    }
+    if (!etiqueta.isEmpty())
+        columna->addWidget(etiquetaCampo(etiqueta));
     combo_ = new QComboBox;
     for (const OpcionSeleccion& opcion : opciones)
         combo_->addItem(opcion.texto, opcion.valor);

@@ -3,6 +3,7 @@
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -20,12 +21,9 @@ SelectorProyecto::SelectorProyecto(std::optional<QString> proyectoId, const QStr
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    auto* rotulo = new QLabel(etiqueta);
-    rotulo->setProperty("clase", "etiqueta-campo");
-    columna->addWidget(rotulo);
     combo_ = new QComboBox;
     combo_->setAccessibleName(etiqueta);
-    rotulo->setBuddy(combo_);
+    columna->addWidget(etiquetaCampo(etiqueta, combo_));
     columna->addWidget(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int indice) {
         const QVariant dato = combo_->itemData(indice);

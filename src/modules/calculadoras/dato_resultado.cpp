@@ -1,4 +1,5 @@
 #include "modules/calculadoras/dato_resultado.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +12,7 @@ DatoResultado::DatoResultado(const QString& etiqueta, QWidget* padre) : QWidget(
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(2);
-    etiqueta_ = new QLabel(etiqueta);
-    etiqueta_->setProperty("clase", "etiqueta-campo");
+    etiqueta_ = etiquetaCampo(etiqueta);
     columna->addWidget(etiqueta_);
 
     auto* fila = new QHBoxLayout;

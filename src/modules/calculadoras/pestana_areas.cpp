@@ -12,6 +12,7 @@
 #include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -198,9 +199,7 @@ void PestanaAreas::crearTablaVertices()
     const QStringList titulos = {QStringLiteral("Vértice"), QStringLiteral("X (%1)").arg(unidad_),
                                  QStringLiteral("Y (%1)").arg(unidad_)};
     for (int columna = 0; columna < titulos.size(); ++columna) {
-        auto* titulo = new QLabel(titulos[columna]);
-        titulo->setProperty("clase", "etiqueta-campo");
-        tabla_->addWidget(titulo, 0, columna);
+        tabla_->addWidget(etiquetaCampo(titulos[columna]), 0, columna);
     }
     const bool puedeQuitar = vertices_.size() > 3;
     for (std::size_t i = 0; i < vertices_.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "shell/campo_hora.h"
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/fechas.h"
 #include "shell/hoja_estilo.h"
 #include "shell/preguntar.h"
@@ -37,23 +38,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QLabel* rotulo(const QString& textoRotulo, QWidget* campo = nullptr)
-{
-    auto* etiqueta = new QLabel(textoRotulo);
-    etiqueta->setProperty("clase", "etiqueta-campo");
-    if (campo)
-        etiqueta->setBuddy(campo);
-    return etiqueta;
-}
-
 QLabel* mensaje(const QString& campo)
 {
-    auto* etiqueta = new QLabel;
+    QLabel* etiqueta = mensajeCampo();
     etiqueta->setObjectName(QStringLiteral("error-") + campo);
-    etiqueta->setProperty("clase", "mensaje-campo");
-    etiqueta->setProperty("invalido", true);
-    etiqueta->setWordWrap(true);
-    etiqueta->hide();
     return etiqueta;
 }
 
@@ -100,7 +88,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     titulo->setPlaceholderText(QStringLiteral("Ej.: Entrega de la lámina 2"));
     titulo->setAccessibleName(QStringLiteral("Título"));
     auto* errorTitulo = mensaje(QStringLiteral("titulo"));
-    contenido->addWidget(rotulo(QStringLiteral("Título"), titulo));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Título"), titulo));
     contenido->addWidget(titulo);
     contenido->addWidget(errorTitulo);
 
@@ -143,7 +131,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     curso->setMaxLength(80);
     curso->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
     curso->setAccessibleName(QStringLiteral("Curso"));
-    columnaCurso->addWidget(rotulo(QStringLiteral("Curso"), curso));
+    columnaCurso->addWidget(etiquetaCampo(QStringLiteral("Curso"), curso));
     columnaCurso->addWidget(curso);
     filaTipo->addWidget(tipo, 1, Qt::AlignTop);
     filaTipo->addWidget(prioridad, 1, Qt::AlignTop);
@@ -179,7 +167,7 @@ Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
     notas->setAccessibleName(QStringLiteral("Notas"));
     notas->setTabChangesFocus(true);
     notas->setFixedHeight(notas->fontMetrics().lineSpacing() * 2 + 20);
-    contenido->addWidget(rotulo(QStringLiteral("Notas"), notas));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Notas"), notas));
     contenido->addWidget(notas);
 
     auto* botones = new QHBoxLayout;

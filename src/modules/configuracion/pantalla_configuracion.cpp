@@ -16,6 +16,7 @@
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -121,13 +122,10 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
     auto* tarjeta = new Tarjeta(QStringLiteral("Preferencias visuales"), QStringLiteral("palette"));
     auto* contenido = tarjeta->contenido();
 
-    auto* rotulo = new QLabel(QStringLiteral("Tu nombre (para el saludo)"));
-    rotulo->setProperty("clase", "etiqueta-campo");
     auto* nombre = new QLineEdit(ajustes.nombre());
     nombre->setObjectName(QStringLiteral("nombre"));
     nombre->setMaxLength(40);
-    nombre->setAccessibleName(rotulo->text());
-    rotulo->setBuddy(nombre);
+    QLabel* rotulo = etiquetaCampo(QStringLiteral("Tu nombre (para el saludo)"), nombre);
     connect(nombre, &QLineEdit::textEdited, this,
             [](const QString& valor) { Ajustes::instancia().cambiar({{"nombre", valor.toStdString()}}); });
     contenido->addWidget(rotulo);
@@ -159,9 +157,7 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
     contenido->addWidget(nota(QStringLiteral(
         "El tamaño y la posición de la ventana se recuerdan automáticamente al cerrar la aplicación.")));
 
-    auto* grupo = new QLabel(QStringLiteral("Mascota de Vellisca"));
-    grupo->setProperty("clase", "etiqueta-campo");
-    contenido->addWidget(grupo);
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Mascota de Vellisca")));
     contenido->addWidget(interruptor(QStringLiteral("Mostrar el ayudante con consejos en la esquina de la ventana"),
                                      "mascotaVisible", ajustes.mascotaVisible()));
     contenido->addWidget(interruptor(QStringLiteral("Animaciones suaves de la mascota"), "mascotaAnimada",
@@ -231,9 +227,7 @@ Tarjeta* PantallaConfiguracion::crearAcercaDe()
     };
     int fila = 0;
     for (const auto& [nombre, valor] : filas) {
-        auto* rotulo = new QLabel(nombre);
-        rotulo->setProperty("clase", "etiqueta-campo");
-        rejilla->addWidget(rotulo, fila, 0, Qt::AlignTop);
+        rejilla->addWidget(etiquetaCampo(nombre), fila, 0, Qt::AlignTop);
         rejilla->addWidget(valor, fila, 1);
         ++fila;
     }

@@ -13,13 +13,6 @@
 
 namespace vellisca {
 
-QLabel* etiquetaCampo(const QString& texto)
-{
-    auto* etiqueta = new QLabel(texto);
-    etiqueta->setProperty("clase", "etiqueta-campo");
-    return etiqueta;
-}
-
 QLabel* parrafo(const QString& texto, const QString& clase)
 {
     auto* etiqueta = new QLabel(texto);

@@ -1,6 +1,7 @@
 #include "modules/escala/selector_escala.h"
 
 #include "modules/escala/escala_actual.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/numeros.h"
 
@@ -33,9 +34,7 @@ SelectorEscala::SelectorEscala(EscalaActual* escala, QWidget* padre) : QWidget(p
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(4);
-    auto* rotulo = new QLabel(u"Escala"_s);
-    rotulo->setProperty("clase", "etiqueta-campo");
-    columna->addWidget(rotulo);
+    columna->addWidget(etiquetaCampo(u"Escala"_s));
 
     auto* fila = new QHBoxLayout;
     fila->setSpacing(6);
@@ -62,10 +61,8 @@ SelectorEscala::SelectorEscala(EscalaActual* escala, QWidget* padre) : QWidget(p
     fila->addStretch(1);
     columna->addLayout(fila);
 
-    mensaje_ = new QLabel(u"Escribe la escala como 1:125, 1/125 o 125."_s);
-    mensaje_->setProperty("clase", "mensaje-campo");
-    mensaje_->setProperty("invalido", true);
-    mensaje_->hide();
+    mensaje_ = mensajeCampo();
+    mensaje_->setText(u"Escribe la escala como 1:125, 1/125 o 125."_s);
     columna->addWidget(mensaje_);
 
     connect(personalizada_, &QLineEdit::textEdited, this, &SelectorEscala::alEscribir);

@@ -1,6 +1,7 @@
 #include "modules/escala/tabla_escala.h"
 
 #include "shell/apariencia.h"
+#include "shell/etiqueta_campo.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -39,9 +40,7 @@ TablaEscala::TablaEscala(const QStringList& encabezados, const std::vector<int>&
     rejilla_->setVerticalSpacing(2 * relleno);
     for (int c = 0; c < columnas_; ++c) {
         if (conEncabezado) {
-            auto* titulo = new QLabel(encabezados[c]);
-            titulo->setProperty("clase", "etiqueta-campo");
-            rejilla_->addWidget(titulo, 0, c);
+            rejilla_->addWidget(etiquetaCampo(encabezados[c]), 0, c);
         }
         rejilla_->setColumnStretch(c, c < static_cast<int>(estiramientos.size()) ? estiramientos[c] : 1);
     }

@@ -6,6 +6,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/campos_json.h"
 #include "shell/dialogo.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/selector_proyecto.h"
 #include "store/almacen.h"
@@ -39,13 +40,6 @@ std::vector<OpcionSeleccion> opciones(const std::vector<tarea::Opcion>& lista, b
     return resultado;
 }
 
-QLabel* rotulo(const QString& textoRotulo)
-{
-    auto* etiqueta = new QLabel(textoRotulo);
-    etiqueta->setProperty("clase", "etiqueta-campo");
-    return etiqueta;
-}
-
 } // namespace
 
 Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialogo)
@@ -57,17 +51,14 @@ Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialog
     auto guardada = std::make_shared<bool>(false);
 
     auto* contenido = dialogo->contenido();
-    contenido->addWidget(rotulo(QStringLiteral("Tarea")));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Tarea")));
     auto* titulo = new QLineEdit(textoCampo(*tareaEditada, "titulo"));
     titulo->setObjectName(QStringLiteral("titulo-tarea"));
     titulo->setMaxLength(160);
     titulo->setPlaceholderText(QStringLiteral("Ej.: Dibujar el corte A-A"));
     titulo->setAccessibleName(QStringLiteral("Tarea"));
     contenido->addWidget(titulo);
-    auto* error = new QLabel;
-    error->setProperty("clase", "mensaje-campo");
-    error->setProperty("invalido", true);
-    error->hide();
+    QLabel* error = mensajeCampo();
     contenido->addWidget(error);
 
     auto* fila = new QHBoxLayout;
@@ -90,7 +81,7 @@ Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialog
                                           QStringLiteral("Proyecto (opcional)"));
     contenido->addWidget(selector);
 
-    contenido->addWidget(rotulo(QStringLiteral("Notas")));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Notas")));
     auto* notas = new QPlainTextEdit(textoCampo(*tareaEditada, "notas"));
     notas->setAccessibleName(QStringLiteral("Notas"));
     notas->setFixedHeight(notas->fontMetrics().lineSpacing() * 3 + 20);

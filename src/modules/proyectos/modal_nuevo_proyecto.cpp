@@ -5,6 +5,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
 #include "shell/dialogo.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
 
 #include <QCompleter>
@@ -23,25 +24,6 @@ namespace vellisca {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QLabel* rotulo(const QString& texto, QWidget* campo)
-{
-    auto* etiqueta = new QLabel(texto);
-    etiqueta->setProperty("clase", "etiqueta-campo");
-    etiqueta->setBuddy(campo);
-    campo->setAccessibleName(texto);
-    return etiqueta;
-}
-
-QLabel* mensajeCampo()
-{
-    auto* etiqueta = new QLabel;
-    etiqueta->setProperty("clase", "mensaje-campo");
-    etiqueta->setProperty("invalido", true);
-    etiqueta->setWordWrap(true);
-    etiqueta->hide();
-    return etiqueta;
-}
 
 void mostrarMensaje(QLabel* etiqueta, const QString& texto)
 {
@@ -62,7 +44,7 @@ Dialogo* ModalNuevoProyecto::abrir(QWidget* ventana) const
     nombre->setMaxLength(proyecto::maximoNombre);
     nombre->setPlaceholderText(QStringLiteral("Ej.: Biblioteca municipal – Taller V"));
     auto* mensajeNombre = mensajeCampo();
-    contenido->addWidget(rotulo(QStringLiteral("Nombre"), nombre));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Nombre"), nombre));
     contenido->addWidget(nombre);
     contenido->addWidget(mensajeNombre);
 
@@ -75,7 +57,7 @@ Dialogo* ModalNuevoProyecto::abrir(QWidget* ventana) const
     sugerencias->setFilterMode(Qt::MatchContains);
     categoria->setCompleter(sugerencias);
     auto* mensajeCategoria = mensajeCampo();
-    contenido->addWidget(rotulo(QStringLiteral("Carpeta o categoría (opcional)"), categoria));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Carpeta o categoría (opcional)"), categoria));
     contenido->addWidget(categoria);
     contenido->addWidget(mensajeCategoria);
 
@@ -89,7 +71,7 @@ Dialogo* ModalNuevoProyecto::abrir(QWidget* ventana) const
     descripcion->setObjectName(QStringLiteral("descripcion"));
     descripcion->setTabChangesFocus(true);
     descripcion->setFixedHeight(QFontMetrics(descripcion->font()).lineSpacing() * 3 + 20);
-    contenido->addWidget(rotulo(QStringLiteral("Descripción (opcional)"), descripcion));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Descripción (opcional)"), descripcion));
     contenido->addWidget(descripcion);
 
     auto* botones = new QHBoxLayout;

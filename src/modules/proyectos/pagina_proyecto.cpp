@@ -21,6 +21,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/campos_json.h"
 #include "shell/enrutador.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/fechas.h"
 #include "shell/hoja_estilo.h"
 #include "shell/indicador_guardado.h"
@@ -44,13 +45,6 @@ using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 namespace {
-
-QLabel* rotulo(const QString& texto)
-{
-    auto* etiquetaCampo = new QLabel(texto);
-    etiquetaCampo->setProperty("clase", "etiqueta-campo");
-    return etiquetaCampo;
-}
 
 } // namespace
 
@@ -197,7 +191,7 @@ QWidget* PaginaProyecto::crearDatos()
     categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
     categoria_->setAccessibleName(QStringLiteral("Carpeta o categoría"));
     connect(categoria_, &QLineEdit::textEdited, this, [this](const QString& texto) { cambiarCampo("categoria", texto, false); });
-    contenido->addWidget(rotulo(QStringLiteral("Carpeta o categoría")));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Carpeta o categoría")));
     contenido->addWidget(categoria_);
 
     descripcion_ = new QPlainTextEdit(textoCampo(doc, "descripcion"));
@@ -207,14 +201,14 @@ QWidget* PaginaProyecto::crearDatos()
     descripcion_->setFixedHeight(QFontMetrics(descripcion_->font()).lineSpacing() * 4 + 16);
     connect(descripcion_, &QPlainTextEdit::textChanged, this,
             [this] { cambiarCampo("descripcion", descripcion_->toPlainText(), false); });
-    contenido->addWidget(rotulo(QStringLiteral("Descripción")));
+    contenido->addWidget(etiquetaCampo(QStringLiteral("Descripción")));
     contenido->addWidget(descripcion_);
 
     auto* hechos = new QGridLayout;
     hechos->setHorizontalSpacing(12);
-    hechos->addWidget(rotulo(QStringLiteral("Creado")), 0, 0);
+    hechos->addWidget(etiquetaCampo(QStringLiteral("Creado")), 0, 0);
     hechos->addWidget(new QLabel(formatearFecha(enlace_->creado())), 0, 1);
-    hechos->addWidget(rotulo(QStringLiteral("Entrega")), 1, 0);
+    hechos->addWidget(etiquetaCampo(QStringLiteral("Entrega")), 1, 0);
     hechoEntrega_ = new QLabel;
     hechoEntrega_->setObjectName(QStringLiteral("hecho-entrega"));
     hechos->addWidget(hechoEntrega_, 1, 1);

@@ -8,6 +8,7 @@
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campos_json.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/preguntar.h"
 #include "shell/vaciar_disposicion.h"
@@ -37,10 +38,8 @@ PestanaReferencias::PestanaReferencias(EnlaceProyecto* enlace, QWidget* padre) :
     };
     titulo_ = campo(QStringLiteral("Título de la referencia"), QStringLiteral("Título (obra, libro, artículo…)"));
     url_ = campo(QStringLiteral("Enlace"), QStringLiteral("Enlace (opcional): https://…"));
-    mensajeUrl_ = new QLabel(QStringLiteral("El enlace debe empezar por http:// o https://"));
-    mensajeUrl_->setProperty("clase", "mensaje-campo");
-    mensajeUrl_->setProperty("invalido", true);
-    mensajeUrl_->hide();
+    mensajeUrl_ = mensajeCampo();
+    mensajeUrl_->setText(QStringLiteral("El enlace debe empezar por http:// o https://"));
     columna->addWidget(mensajeUrl_);
     nota_ = campo(QStringLiteral("Nota de la referencia"), QStringLiteral("Por qué es útil (opcional)"));
     auto* fila = new QHBoxLayout;

@@ -1,0 +1,29 @@
+#include "shell/etiqueta_campo.h"
+
+#include <QLabel>
+
+namespace vellisca {
+
+QLabel* etiquetaCampo(const QString& texto, QWidget* campo)
+{
+    auto* etiqueta = new QLabel(texto);
+    etiqueta->setProperty("clase", "etiqueta-campo");
+    if (campo) {
+        etiqueta->setBuddy(campo);
+        if (campo->accessibleName().isEmpty())
+            campo->setAccessibleName(texto);
+    }
+    return etiqueta;
+}
+
+QLabel* mensajeCampo()
+{
+    auto* mensaje = new QLabel;
+    mensaje->setProperty("clase", "mensaje-campo");
+    mensaje->setProperty("invalido", true);
+    mensaje->setWordWrap(true);
+    mensaje->hide();
+    return mensaje;
+}
+
+} // namespace vellisca
