@@ -5,6 +5,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/logotipo.h"
 #include "shell/pestanas.h"
 
@@ -231,6 +232,25 @@ TEST(Apariencia, CambiarDeTemaReestilaTodoYElLogotipo)
     EXPECT_FALSE(qApp->styleSheet().contains(QStringLiteral("rem}")));
     EXPECT_FALSE(qApp->styleSheet().contains(QRegularExpression(QStringLiteral("\\{[a-z]"))));
     Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
+}
+
+TEST(EtiquetaCampo, EnlazaElCampoYLoNombraSiNoTieneNombre)
+{
+    QLineEdit sinNombre;
+    std::unique_ptr<QLabel> etiqueta(etiquetaCampo(QStringLiteral("Curso"), &sinNombre));
+    EXPECT_EQ(etiqueta->buddy(), &sinNombre);
+    EXPECT_EQ(sinNombre.accessibleName(), QStringLiteral("Curso"));
+    EXPECT_EQ(etiqueta->property("clase").toString(), QStringLiteral("etiqueta-campo"));
+
+    QLineEdit conNombre;
+    conNombre.setAccessibleName(QStringLiteral("Curso del evento"));
+    std::unique_ptr<QLabel> otra(etiquetaCampo(QStringLiteral("Curso"), &conNombre));
+    EXPECT_EQ(conNombre.accessibleName(), QStringLiteral("Curso del evento"));
+
+    std::unique_ptr<QLabel> mensaje(mensajeCampo());
+    EXPECT_TRUE(mensaje->isHidden());
+    EXPECT_TRUE(mensaje->property("invalido").toBool());
+    EXPECT_TRUE(mensaje->wordWrap());
 }
 
 TEST(Aviso, IconoPorTipo)
