@@ -84,6 +84,7 @@ private:
 
     ConexionSqlite& conexion();
     std::optional<RegistroAlmacenado> leer(const QString& coleccion, const QString& id);
+    std::optional<QString> creadoDe(const QString& coleccion, const QString& id);
     void escribir(const RegistroAlmacenado& registro);
     void borrar(const QString& coleccion, const QString& id);
     void avisarCambios(const std::vector<QString>& colecciones);
