@@ -396,7 +396,7 @@ ordered_json Almacen::exportar()
         while (todos->paso()) {
             RegistroAlmacenado registro{todos->texto(0), todos->texto(1), {}, todos->texto(3), todos->texto(4)};
             registro.datos = leerDatos(todos->bytes(2), registro.coleccion, registro.id);
-            registros.push_back(registro.aJson());
+            registros.push_back(std::move(registro).aJson());
         }
     }
     ordered_json respaldo = ordered_json::object();
