@@ -23,10 +23,6 @@ class SentenciaSqlite;
 // The file the store keeps in the data folder.
 inline const QString nombreBaseDatos = QStringLiteral("vellisca.db");
 
-// The program always runs as the desktop application.
-inline constexpr bool esEscritorio() { return true; }
-inline constexpr bool esAndroid() { return false; }
-
 // The document store: every piece of user data is one JSON document under a collection and an identifier.
 // Calls are synchronous and quick; operations made of several steps are all or nothing. The store does not
 // interpret documents: each module normalises its own when it reads them.
