@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <memory>
+#include <optional>
 
 using namespace vellisca;
 using namespace vellisca::bench;
@@ -102,20 +104,50 @@ QString baseNueva(const QString& nombre)
     return QDir(carpetaBase).filePath(nombreBaseDatos);
 }
 
-double arranqueSqlite(const QString& base)
+const char* const sinPar = "the sqlite3 shell could not be run";
+
+// The shell's start-up on that database (the median of five runs of "SELECT 1"); nothing when it cannot run.
+std::optional<double> arranqueSqlite(const QString& base)
 {
     std::vector<double> tiempos;
-    for (int i = 0; i < 5; ++i)
-        tiempos.push_back(ejecutarPar(sqlite3, {base, QStringLiteral("SELECT 1;")}));
+    for (int i = 0; i < 5; ++i) {
+        const double t = ejecutarPar(sqlite3, {base, QStringLiteral("SELECT 1;")});
+        if (t < 0)
+            return std::nullopt;
+        tiempos.push_back(t);
+    }
     return mediana(tiempos);
+}
+
+struct AlmacenLleno {
+    std::unique_ptr<Almacen> almacen;
+    QString base;
+    double arranque = 0; // the shell's start-up on `base`
+};
+
+// A store of its own under the benchmark folder holding the 10,000 records, with its database for the shell.
+// Nothing when the shell cannot run: there would be no peer to compare with.
+std::optional<AlmacenLleno> almacenLleno(const QString& nombre)
+{
+    const QString carpetaNuestra = carpeta().filePath(nombre);
+    QDir().mkpath(carpetaNuestra);
+    auto almacen = std::make_unique<Almacen>(carpetaNuestra);
+    almacen->importar(respaldo());
+    const QString base = almacen->rutaBaseDatos();
+    const auto arranque = arranqueSqlite(base);
+    if (!arranque)
+        return std::nullopt;
+    return AlmacenLleno{std::move(almacen), base, *arranque};
 }
 
 void BM_Guardar(benchmark::State& estado)
 {
-    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("guardar"));
-    QDir().mkpath(carpetaNuestra);
-    Almacen almacen(carpetaNuestra);
-    almacen.importar(respaldo());
+    const auto lleno = almacenLleno(QStringLiteral("guardar"));
+    if (!lleno) {
+        estado.SkipWithError(sinPar);
+        return;
+    }
+    Almacen& almacen = *lleno->almacen;
     const QString basePar = baseNueva(QStringLiteral("guardar-par"));
     const QString cabecera = QStringLiteral("PRAGMA journal_mode=WAL;\nPRAGMA synchronous=NORMAL;\n");
     QString cien = cabecera;
@@ -134,6 +166,10 @@ void BM_Guardar(benchmark::State& estado)
         // The shell: 100 statements minus 1, per statement, so its start-up drops out.
         const double t1 = ejecutarPar(sqlite3, {basePar}, uno);
         const double t100 = ejecutarPar(sqlite3, {basePar}, ciento);
+        if (t1 < 0 || t100 < 0) {
+            estado.SkipWithError(sinPar);
+            break;
+        }
         muestras["guardar-par"].push_back((t100 - t1) / 99);
         estado.SetIterationTime(mediana(muestras["guardar"]));
     }
@@ -141,42 +177,49 @@ void BM_Guardar(benchmark::State& estado)
 
 void BM_Listar(benchmark::State& estado)
 {
-    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("listar"));
-    QDir().mkpath(carpetaNuestra);
-    Almacen almacen(carpetaNuestra);
-    almacen.importar(respaldo());
-    const QString base = almacen.rutaBaseDatos();
-    const double arranque = arranqueSqlite(base);
+    const auto lleno = almacenLleno(QStringLiteral("listar"));
+    if (!lleno) {
+        estado.SkipWithError(sinPar);
+        return;
+    }
     for (auto _ : estado) {
         size_t n = 0;
-        const double t = cronometrar([&] { n = almacen.listar(QStringLiteral("proyectos")).size(); });
+        const double t = cronometrar([&] { n = lleno->almacen->listar(QStringLiteral("proyectos")).size(); });
         if (n != registros)
             estado.SkipWithError("listar did not return every record");
+        const double par = ejecutarPar(sqlite3, {lleno->base, QStringLiteral("SELECT id, datos, creado, actualizado FROM "
+                                                                             "documentos WHERE coleccion = 'proyectos' "
+                                                                             "ORDER BY actualizado DESC;")});
+        if (par < 0) {
+            estado.SkipWithError(sinPar);
+            break;
+        }
         muestras["listar"].push_back(t);
-        muestras["listar-par"].push_back(
-            ejecutarPar(sqlite3, {base, QStringLiteral("SELECT id, datos, creado, actualizado FROM documentos WHERE "
-                                                       "coleccion = 'proyectos' ORDER BY actualizado DESC;")}) -
-            arranque);
+        muestras["listar-par"].push_back(par - lleno->arranque);
         estado.SetIterationTime(t);
     }
 }
 
 void BM_Exportar(benchmark::State& estado)
 {
-    const QString carpetaNuestra = carpeta().filePath(QStringLiteral("exportar"));
-    QDir().mkpath(carpetaNuestra);
-    Almacen almacen(carpetaNuestra);
-    almacen.importar(respaldo());
-    const QString base = almacen.rutaBaseDatos();
-    const double arranque = arranqueSqlite(base);
+    const auto lleno = almacenLleno(QStringLiteral("exportar"));
+    if (!lleno) {
+        estado.SkipWithError(sinPar);
+        return;
+    }
     for (auto _ : estado) {
         // Up to the backup's text, as it goes to the file.
         size_t bytes = 0;
-        const double t = cronometrar([&] { bytes = almacen.exportar().dump(2).size(); });
+        const double t = cronometrar([&] { bytes = lleno->almacen->exportar().dump(2).size(); });
         benchmark::DoNotOptimize(bytes);
+        const double par =
+            ejecutarPar(sqlite3, {QStringLiteral("-json"), lleno->base, QStringLiteral("SELECT * FROM documentos;")});
+        if (par < 0) {
+            estado.SkipWithError(sinPar);
+            break;
+        }
         muestras["exportar"].push_back(t);
-        muestras["exportar-par"].push_back(
-            ejecutarPar(sqlite3, {QStringLiteral("-json"), base, QStringLiteral("SELECT * FROM documentos;")}) - arranque);
+        muestras["exportar-par"].push_back(par - lleno->arranque);
         estado.SetIterationTime(t);
     }
 }
@@ -197,11 +240,16 @@ void BM_Importar(benchmark::State& estado)
         const double t = cronometrar([&] { escritos = almacen.importar(respaldo()); });
         if (escritos != registros)
             estado.SkipWithError("importar did not write every record");
-        muestras["importar"].push_back(t);
 
         const QString basePar = baseNueva(QStringLiteral("importar-par"));
-        const double arranque = arranqueSqlite(basePar);
-        muestras["importar-par"].push_back(ejecutarPar(sqlite3, {basePar}, archivoSql) - arranque);
+        const auto arranque = arranqueSqlite(basePar);
+        const double par = arranque ? ejecutarPar(sqlite3, {basePar}, archivoSql) : -1;
+        if (par < 0) {
+            estado.SkipWithError(sinPar);
+            break;
+        }
+        muestras["importar"].push_back(t);
+        muestras["importar-par"].push_back(par - *arranque);
         estado.SetIterationTime(t);
     }
 }

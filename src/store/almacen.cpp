@@ -112,6 +112,7 @@ struct Almacen::Sentencias {
           escribir(base, "INSERT INTO documentos (coleccion, id, datos, creado, actualizado) VALUES (?, ?, ?, ?, ?) "
                          "ON CONFLICT (coleccion, id) DO UPDATE SET datos = excluded.datos, "
                          "actualizado = excluded.actualizado"),
+          creado(base, "SELECT creado FROM documentos WHERE coleccion = ? AND id = ?"),
           borrar(base, "DELETE FROM documentos WHERE coleccion = ? AND id = ?"),
           listar(base, "SELECT id, datos, creado, actualizado FROM documentos WHERE coleccion = ? "
                        "ORDER BY actualizado DESC"),
@@ -122,6 +123,7 @@ struct Almacen::Sentencias {
 
     SentenciaSqlite leer;
     SentenciaSqlite escribir;
+    SentenciaSqlite creado;
     SentenciaSqlite borrar;
     SentenciaSqlite listar;
     SentenciaSqlite todos;
@@ -185,6 +187,15 @@ std::optional<RegistroAlmacenado> Almacen::leer(const QString& coleccion, const 
     if (!leer->paso())
         return std::nullopt;
     return RegistroAlmacenado{coleccion, id, leerDatos(leer->bytes(0), coleccion, id), leer->texto(1), leer->texto(2)};
+}
+
+std::optional<QString> Almacen::creadoDe(const QString& coleccion, const QString& id)
+{
+    UsoSentencia creado(sentencias_->creado);
+    creado->vincular(1, coleccion).vincular(2, id);
+    if (!creado->paso())
+        return std::nullopt;
+    return creado->texto(0);
 }
 
 void Almacen::escribir(const RegistroAlmacenado& registro)
@@ -282,8 +293,8 @@ RegistroAlmacenado Almacen::guardar(const QString& coleccion, const QString& id,
 
         TransaccionSqlite transaccion(base);
         const QString momento = reloj_();
-        const auto anterior = leer(coleccion, id);
-        registro = {coleccion, id, copiarComoJson(datos), anterior ? anterior->creado : momento, momento};
+        // Only the previous creado matters here; its document is not read.
+        registro = {coleccion, id, copiarComoJson(datos), creadoDe(coleccion, id).value_or(momento), momento};
         escribir(registro);
         transaccion.confirmar();
     }
@@ -385,7 +396,7 @@ ordered_json Almacen::exportar()
         while (todos->paso()) {
             RegistroAlmacenado registro{todos->texto(0), todos->texto(1), {}, todos->texto(3), todos->texto(4)};
             registro.datos = leerDatos(todos->bytes(2), registro.coleccion, registro.id);
-            registros.push_back(registro.aJson());
+            registros.push_back(std::move(registro).aJson());
         }
     }
     ordered_json respaldo = ordered_json::object();

@@ -23,10 +23,6 @@ class SentenciaSqlite;
 // The file the store keeps in the data folder.
 inline const QString nombreBaseDatos = QStringLiteral("vellisca.db");
 
-// The program always runs as the desktop application.
-inline constexpr bool esEscritorio() { return true; }
-inline constexpr bool esAndroid() { return false; }
-
 // The document store: every piece of user data is one JSON document under a collection and an identifier.
 // Calls are synchronous and quick; operations made of several steps are all or nothing. The store does not
 // interpret documents: each module normalises its own when it reads them.
@@ -84,6 +80,7 @@ private:
 
     ConexionSqlite& conexion();
     std::optional<RegistroAlmacenado> leer(const QString& coleccion, const QString& id);
+    std::optional<QString> creadoDe(const QString& coleccion, const QString& id);
     void escribir(const RegistroAlmacenado& registro);
     void borrar(const QString& coleccion, const QString& id);
     void avisarCambios(const std::vector<QString>& colecciones);

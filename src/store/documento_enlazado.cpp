@@ -62,18 +62,6 @@ void DocumentoEnlazado::leer()
     emit docCambiado();
 }
 
-void DocumentoEnlazado::enlazar(const QString& id)
-{
-    if (id == id_)
-        return;
-    temporizador_->stop();
-    escribir();
-    id_ = id;
-    pendiente_.reset();
-    fijarEstado(Estado::guardado);
-    leer();
-}
-
 QString DocumentoEnlazado::motivoSinGuardar() const
 {
     return condicion_ && doc_ ? condicion_(*doc_) : QString();

@@ -51,8 +51,6 @@ public:
     // Writes what is pending now. False when something stays unsaved (held by the condition, or the write failed).
     bool guardarYa();
     void descartar();
-    // Binds another document; what was pending for the previous one is written under its own id first.
-    void enlazar(const QString& id);
 
     // Writes every pending document of every open binding (the window is closing).
     static void guardarTodos();

@@ -10,10 +10,6 @@
 
 namespace vellisca {
 
-namespace {
-
-} // namespace
-
 Favoritos& Favoritos::instancia()
 {
     static Favoritos* unico = new Favoritos;

@@ -27,10 +27,13 @@ void registrarReciente(const Reciente& reciente)
         datos["tipo"] = reciente.tipo.toStdString();
         datos["fecha"] = ahora().toStdString();
         Almacen& almacenActual = almacen();
-        almacenActual.guardar(colecciones::recientes, idReciente(reciente), datos);
-        const auto todos = almacenActual.listar(colecciones::recientes);
-        for (size_t i = maximoRecientes; i < todos.size(); ++i)
-            almacenActual.eliminarDefinitivamente(colecciones::recientes, todos[i].id);
+        // One step, so listeners hear of the visit once, after the trimming too.
+        almacenActual.enTransaccion([&] {
+            almacenActual.guardar(colecciones::recientes, idReciente(reciente), datos);
+            const auto todos = almacenActual.listar(colecciones::recientes);
+            for (size_t i = maximoRecientes; i < todos.size(); ++i)
+                almacenActual.eliminarDefinitivamente(colecciones::recientes, todos[i].id);
+        });
     } catch (const std::exception&) {
         // A visit that could not be recorded is not worth interrupting the user.
     }

@@ -16,7 +16,9 @@ struct RegistroAlmacenado {
     QString actualizado;
 
     // As it travels in a backup: coleccion, id, datos, creado, actualizado, in that order.
-    nlohmann::ordered_json aJson() const;
+    nlohmann::ordered_json aJson() const&;
+    // The same, taking the document over instead of copying it.
+    nlohmann::ordered_json aJson() &&;
 
     bool operator==(const RegistroAlmacenado&) const = default;
 };

@@ -19,10 +19,6 @@ public:
 
     RepositorioDocumentos(QString coleccion, QString prefijo, Normalizador normalizar);
 
-    const QString& coleccion() const { return coleccion_; }
-    const QString& prefijo() const { return prefijo_; }
-    nlohmann::ordered_json normalizar(const nlohmann::ordered_json& datos) const { return normalizar_(datos); }
-
     // Newest first, each normalised.
     std::vector<RegistroAlmacenado> listar() const;
     std::optional<RegistroAlmacenado> leer(const QString& id) const;

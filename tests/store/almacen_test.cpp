@@ -98,6 +98,21 @@ TEST_F(AlmacenPrueba, GuardarConservaCreadoYListarOrdenaPorActualizado)
     EXPECT_TRUE(almacen.listar(QStringLiteral("vacia")).empty());
 }
 
+TEST_F(AlmacenPrueba, GuardarSobreUnDocumentoDanadoLoReemplazaYConservaSuCreado)
+{
+    const auto primero = almacen.guardar(colecciones::proyectos, QStringLiteral("p"), doc(R"({"v":1})"));
+    ejecutarSql(almacen.rutaBaseDatos(), "UPDATE documentos SET datos = '{\"v\":' WHERE id = 'p'");
+    EXPECT_EQ(mensajeDe([&] { almacen.obtener(colecciones::proyectos, QStringLiteral("p")); }),
+              QStringLiteral("El documento «proyectos/p» guardado en la base de datos está dañado."));
+
+    const auto segundo = almacen.guardar(colecciones::proyectos, QStringLiteral("p"), doc(R"({"v":2})"));
+    EXPECT_EQ(segundo.creado, primero.creado);
+    EXPECT_GT(segundo.actualizado, primero.actualizado);
+    const auto leido = almacen.obtener(colecciones::proyectos, QStringLiteral("p"));
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(*leido, segundo);
+}
+
 TEST_F(AlmacenPrueba, ElDocumentoSeGuardaComoLoLlevaJsonYConservaElOrden)
 {
     ordered_json datos = ordered_json::object();

@@ -149,9 +149,14 @@ TEST(DocumentoEnlazado, TextoDeLaHora)
 TEST(Recientes, TreintaComoMaximoYRevisitarNoDuplica)
 {
     AlmacenTemporal almacen;
+    QSignalSpy avisos(&*almacen, &Almacen::coleccionCambiada);
     for (int i = 1; i <= 31; ++i) {
+        avisos.clear();
         registrarReciente({QStringLiteral("Proyecto %1").arg(i), QStringLiteral("proyectos"), QStringLiteral("p"),
                            QStringLiteral("id%1").arg(i), QStringLiteral("proyecto")});
+        // The 31st visit saves and trims; listeners still hear of it once.
+        ASSERT_EQ(avisos.size(), 1) << i;
+        EXPECT_EQ(avisos.at(0).at(0).toString(), QStringLiteral("recientes")) << i;
         QTest::qWait(2); // distinct visit times
     }
     auto todos = almacen->listar(QStringLiteral("recientes"));
