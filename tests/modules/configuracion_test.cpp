@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -31,22 +33,31 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// The settings service on a temporary store, as the program connects it.
-void conectarAjustesA(Almacen& almacen)
-{
-    Ajustes::instancia().setAlmacenamiento(
-        [&almacen]() -> std::optional<Json> {
-            const auto registro = almacen.obtener(QStringLiteral("ajustes"), QStringLiteral("general"));
-            return registro ? std::optional(registro->datos) : std::nullopt;
-        },
-        [&almacen](const Json& registro) { almacen.guardar(QStringLiteral("ajustes"), QStringLiteral("general"), registro); });
-    Ajustes::instancia().cargar();
-}
+// The settings service on a temporary store, as the program connects it. The connection ends with the test, so
+// no later test writes its settings into a store that no longer exists.
+class AjustesConectados {
+public:
+    explicit AjustesConectados(Almacen& almacen)
+    {
+        Ajustes::instancia().setAlmacenamiento(
+            [&almacen]() -> std::optional<Json> {
+                const auto registro = almacen.obtener(QStringLiteral("ajustes"), QStringLiteral("general"));
+                return registro ? std::optional(registro->datos) : std::nullopt;
+            },
+            [&almacen](const Json& registro) {
+                almacen.guardar(QStringLiteral("ajustes"), QStringLiteral("general"), registro);
+            });
+        Ajustes::instancia().cargar();
+    }
+    ~AjustesConectados() { Ajustes::instancia().setAlmacenamiento({}, {}); }
+    AjustesConectados(const AjustesConectados&) = delete;
+    AjustesConectados& operator=(const AjustesConectados&) = delete;
+};
 
 TEST(Ajustes, SinRegistroValenLosPredeterminados)
 {
     AlmacenTemporal almacen;
-    conectarAjustesA(*almacen);
+    const AjustesConectados conexion(*almacen);
     const Ajustes& ajustes = Ajustes::instancia();
     EXPECT_TRUE(ajustes.cargado());
     EXPECT_EQ(ajustes.tema(), NombreTema::claro);
@@ -63,7 +74,7 @@ TEST(Ajustes, UnCampoDeOtraVersionSobreviveACadaCambio)
     AlmacenTemporal almacen;
     almacen->guardar(QStringLiteral("ajustes"), QStringLiteral("general"),
                      Json{{"tema", "oscuro"}, {"novedad", {{"a", 1}}}});
-    conectarAjustesA(*almacen);
+    const AjustesConectados conexion(*almacen);
     EXPECT_EQ(Ajustes::instancia().tema(), NombreTema::oscuro);
     Ajustes::instancia().cambiar({{"tamano", "grande"}});
     const Json guardado = almacen->obtener(QStringLiteral("ajustes"), QStringLiteral("general"))->datos;
@@ -110,7 +121,7 @@ class ConfiguracionPrueba : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conectarAjustesA(*almacen);
+        conexion = std::make_unique<AjustesConectados>(*almacen);
         auto guion = std::make_shared<prueba::ServiciosGuionizados>();
         servicios = guion.get();
         establecerPlataforma(guion, std::make_shared<Plataforma>(almacen.carpeta(), *guion));
@@ -122,7 +133,7 @@ protected:
     {
         responderPreguntasCon({});
         establecerPlataforma(nullptr, nullptr);
-        Ajustes::instancia().setAlmacenamiento({}, {});
+        conexion.reset();
     }
     QString escribirArchivo(const QString& nombre, const QByteArray& contenido)
     {
@@ -134,6 +145,7 @@ protected:
     }
 
     AlmacenTemporal almacen;
+    std::unique_ptr<AjustesConectados> conexion;
     prueba::ServiciosGuionizados* servicios = nullptr;
     QWidget ventana;
     AvisoFlotante* aviso = nullptr;
