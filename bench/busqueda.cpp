@@ -1,8 +1,8 @@
 // One keystroke of the global search with 10,000 stored documents spread over the eight searched collections,
 // beside the same query asked of the database directly (what reading the store on every keystroke would cost).
-#include "shell/busqueda.h"
-#include "shell/indice_busqueda.h"
+#include "base/busqueda.h"
 #include "store/almacen.h"
+#include "store/indice_busqueda.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,12 @@
 // Switching between two module screens (favourites and settings, both reading the store), each switch drawn,
 // beside the floor: replacing a page of a plain Qt window with a new one holding a label, drawn.
+#include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "files/servicios_nativos_qt.h"
+#include "host/pantallas.h"
 #include "shell/apariencia.h"
-#include "shell/enrutador.h"
 #include "shell/marco.h"
+#include "shell/servicios_nativos_qt.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 
@@ -28,7 +29,7 @@ void BM_CambioEntreDosModulos(benchmark::State& estado)
     auto servicios = std::make_shared<ServiciosNativosQt>();
     establecerPlataforma(servicios, std::make_shared<Plataforma>(carpeta.path(), *servicios));
     Enrutador::instancia().reiniciar(QStringLiteral("#/favoritos"));
-    Marco marco;
+    Marco marco(&crearPantalla);
     marco.resize(1440, 900);
     marco.show();
     QApplication::processEvents();

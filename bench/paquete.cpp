@@ -5,8 +5,8 @@
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_nativos.h"
-#include "models/paquete_proyecto.h"
 #include "models/repositorio_proyectos.h"
+#include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 

@@ -1,8 +1,8 @@
 #include "files/almacen_archivos.h"
 
+#include "base/error.h"
 #include "files/escritura_atomica.h"
 #include "files/resumen_sha256.h"
-#include "shell/error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "files/base64.h"
 
-#include "shell/error.h"
+#include "base/error.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "files/decodificar_imagen.h"
 
-#include "shell/error.h"
+#include "base/error.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "files/escritor_svg.h"
 
-#include "shell/numeros.h"
+#include "base/numeros.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #include "files/escritura_atomica.h"
 
-#include "shell/error.h"
+#include "base/error.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 #include "files/id_contenido.h"
 
+#include "base/error.h"
 #include "files/resumen_sha256.h"
-#include "shell/error.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "files/plataforma.h"
 
+#include "base/error.h"
+#include "base/identidad.h"
 #include "files/escritura_atomica.h"
-#include "shell/error.h"
-#include "shell/identidad.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "files/plataforma_actual.h"
 
+#include "base/error.h"
 #include "files/almacen_archivos.h"
 #include "files/plataforma.h"
-#include "shell/error.h"
 
 namespace vellisca {
 

@@ -1,7 +1,7 @@
 #include "host/captura.h"
 
+#include "base/error.h"
 #include "files/escritura_atomica.h"
-#include "shell/error.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

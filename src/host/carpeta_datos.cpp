@@ -1,7 +1,7 @@
 #include "host/carpeta_datos.h"
 
-#include "shell/error.h"
-#include "shell/identidad.h"
+#include "base/error.h"
+#include "base/identidad.h"
 
 #include <QDir>
 #include <QFile>

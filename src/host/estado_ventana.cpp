@@ -1,6 +1,6 @@
 #include "host/estado_ventana.h"
 
-#include "shell/identidad.h"
+#include "base/identidad.h"
 
 #include <nlohmann/json.hpp>
 

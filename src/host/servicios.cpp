@@ -1,16 +1,16 @@
 #include "host/servicios.h"
 
+#include "base/ajustes.h"
+#include "base/notificador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "files/servicios_nativos_qt.h"
-#include "shell/ajustes.h"
 #include "shell/aviso_flotante.h"
 #include "shell/buscador.h"
-#include "shell/indice_busqueda.h"
-#include "shell/notificador.h"
+#include "shell/servicios_nativos_qt.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
+#include "store/indice_busqueda.h"
 
 namespace vellisca {
 

@@ -1,14 +1,15 @@
 #include "host/ventana_principal.h"
+#include "host/pantallas.h"
 
+#include "base/enrutador.h"
+#include "base/error.h"
+#include "base/identidad.h"
 #include "files/escritura_atomica.h"
 #include "shell/apariencia.h"
 #include "shell/area_contenido.h"
-#include "shell/enrutador.h"
+#include "shell/aviso_flotante.h"
 #include "shell/marco.h"
 #include "store/documento_enlazado.h"
-#include "shell/aviso_flotante.h"
-#include "shell/error.h"
-#include "shell/identidad.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -27,7 +28,7 @@ VentanaPrincipal::VentanaPrincipal(const QString& carpetaDatos, QWidget* padre)
     setMinimumSize(identidad::tamanoMinimo);
     resize(identidad::tamanoInicial);
 
-    marco_ = new Marco({}, true);
+    marco_ = new Marco(&crearPantalla, true);
     marco_->setAutoFillBackground(true);
     setCentralWidget(marco_);
     marco_->installEventFilter(this);

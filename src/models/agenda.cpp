@@ -1,5 +1,6 @@
 #include "models/agenda.h"
 
+#include "base/campos_json.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/proyecto.h"
@@ -7,7 +8,6 @@
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
-#include "shell/campos_json.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "models/calibracion.h"
 
+#include "base/campos_json.h"
+#include "base/error.h"
+#include "base/numeros.h"
 #include "models/geometria.h"
 #include "models/unidades.h"
-#include "shell/campos_json.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #include "models/documento_paint.h"
 
+#include "base/campos_json.h"
+#include "base/color.h"
+#include "base/error.h"
 #include "models/calibracion.h"
-#include "shell/campos_json.h"
-#include "shell/color.h"
-#include "shell/error.h"
 
 #include <cmath>
 #include <set>

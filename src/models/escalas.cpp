@@ -1,8 +1,8 @@
 #include "models/escalas.h"
 
+#include "base/error.h"
+#include "base/numeros.h"
 #include "models/unidades.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 
 #include <QRegularExpression>
 

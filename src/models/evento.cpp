@@ -1,8 +1,8 @@
 #include "models/evento.h"
 
+#include "base/campos_json.h"
 #include "models/fechas_calendario.h"
 #include "models/tarea.h"
-#include "shell/campos_json.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

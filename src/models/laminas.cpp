@@ -1,7 +1,7 @@
 #include "models/laminas.h"
 
-#include "shell/error.h"
-#include "shell/numeros.h"
+#include "base/error.h"
+#include "base/numeros.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "models/proyecto.h"
 
-#include "shell/busqueda.h"
-#include "shell/campos_json.h"
+#include "base/busqueda.h"
+#include "base/campos_json.h"
 
 #include <QCollator>
 #include <QRegularExpression>

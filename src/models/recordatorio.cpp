@@ -1,10 +1,10 @@
 #include "models/recordatorio.h"
 
+#include "base/campos_json.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/proyecto.h"
 #include "models/tarea.h"
-#include "shell/campos_json.h"
 
 #include <algorithm>
 

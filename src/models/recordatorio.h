@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ruta.h"
 #include "models/agenda.h"
-#include "shell/ruta.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "models/tarea.h"
 
-#include "shell/busqueda.h"
-#include "shell/campos_json.h"
-#include "shell/numeros.h"
+#include "base/busqueda.h"
+#include "base/campos_json.h"
+#include "base/numeros.h"
 
 #include <QCollator>
 

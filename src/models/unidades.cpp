@@ -1,7 +1,7 @@
 #include "models/unidades.h"
 
-#include "shell/error.h"
-#include "shell/numeros.h"
+#include "base/error.h"
+#include "base/numeros.h"
 
 namespace vellisca {
 

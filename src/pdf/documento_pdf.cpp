@@ -1,7 +1,7 @@
 #include "pdf/documento_pdf.h"
 
+#include "base/error.h"
 #include "pdf/texto_pagina.h"
-#include "shell/error.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "shell/apariencia.h"
 
-#include "shell/ajustes.h"
+#include "base/ajustes.h"
 #include "shell/aviso_flotante.h"
 #include "shell/hoja_estilo.h"
 

@@ -1,10 +1,9 @@
 #include "shell/area_contenido.h"
 
-#include "modules/pantallas.h"
+#include "base/registro_modulos.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/pantalla_modulo.h"
-#include "shell/registro_modulos.h"
 #include "shell/vacio.h"
 
 #include <QLabel>
@@ -59,7 +58,7 @@ protected:
 } // namespace
 
 AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
-    : QWidget(padre), fabrica_(fabrica ? std::move(fabrica) : Fabrica(&vellisca::crearPantalla))
+    : QWidget(padre), fabrica_(std::move(fabrica))
 {
     setObjectName(QStringLiteral("contenido"));
     pila_ = new QStackedLayout(this);

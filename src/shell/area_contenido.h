@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ruta.h"
+#include "base/ruta.h"
 
 #include <QWidget>
 
@@ -22,8 +22,8 @@ class AreaContenido : public QWidget {
 public:
     using Fabrica = std::function<PantallaModulo*(const QString& moduloId)>;
 
-    // The factory gives each module's screen (the program's own by default; tests pass theirs).
-    explicit AreaContenido(Fabrica fabrica = {}, QWidget* padre = nullptr);
+    // The factory gives each module's screen: the window passes the program's own, tests may pass theirs.
+    explicit AreaContenido(Fabrica fabrica, QWidget* padre = nullptr);
 
     void mostrarRuta(const Ruta& ruta);
     PantallaModulo* pantalla() const { return pantalla_; }

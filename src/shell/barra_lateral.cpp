@@ -1,10 +1,10 @@
 #include "shell/barra_lateral.h"
 
+#include "base/enrutador.h"
+#include "base/registro_modulos.h"
 #include "shell/apariencia.h"
 #include "shell/boton_marca.h"
-#include "shell/enrutador.h"
 #include "shell/entrada_lateral.h"
-#include "shell/registro_modulos.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

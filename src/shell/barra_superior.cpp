@@ -1,11 +1,11 @@
 #include "shell/barra_superior.h"
 
+#include "base/registro_modulos.h"
 #include "shell/apariencia.h"
 #include "shell/boton_icono.h"
 #include "shell/buscador.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
-#include "shell/registro_modulos.h"
 #include "shell/titulo_barra.h"
 
 #include <QHBoxLayout>

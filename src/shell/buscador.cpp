@@ -1,7 +1,7 @@
 #include "shell/buscador.h"
 
+#include "base/enrutador.h"
 #include "shell/apariencia.h"
-#include "shell/enrutador.h"
 #include "shell/hoja_estilo.h"
 #include "shell/iconos.h"
 #include "shell/lista_resultados.h"

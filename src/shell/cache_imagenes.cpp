@@ -1,7 +1,7 @@
 #include "shell/cache_imagenes.h"
 
+#include "base/identidad.h"
 #include "files/escritura_atomica.h"
-#include "shell/identidad.h"
 
 #include <QDataStream>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "shell/campo_numero.h"
 
-#include "shell/hoja_estilo.h"
-#include "shell/numeros.h"
+#include "base/numeros.h"
 #include "shell/etiqueta_campo.h"
+#include "shell/hoja_estilo.h"
 
 #include <QLabel>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "shell/chip_temporizador.h"
 
-#include "shell/enrutador.h"
+#include "base/enrutador.h"
+#include "models/temporizador_estudio.h"
 #include "shell/iconos.h"
-#include "shell/temporizador_estudio.h"
 
 #include <QEvent>
 

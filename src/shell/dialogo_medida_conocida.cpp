@@ -1,9 +1,9 @@
 #include "shell/dialogo_medida_conocida.h"
 
+#include "base/numeros.h"
 #include "models/unidades.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
-#include "shell/numeros.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

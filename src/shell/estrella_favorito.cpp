@@ -1,8 +1,8 @@
 #include "shell/estrella_favorito.h"
 
+#include "base/registro_modulos.h"
 #include "shell/aviso_flotante.h"
 #include "shell/iconos.h"
-#include "shell/registro_modulos.h"
 #include "store/favoritos.h"
 
 #include <exception>

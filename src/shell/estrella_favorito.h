@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ruta.h"
 #include "shell/boton_icono.h"
-#include "shell/ruta.h"
 
 #include <functional>
 

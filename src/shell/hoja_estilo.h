@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tema.h"
+#include "base/tema.h"
 
 #include <QString>
 

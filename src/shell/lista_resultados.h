@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/busqueda.h"
+#include "base/busqueda.h"
 
 #include <QFrame>
 

@@ -1,18 +1,18 @@
 #include "shell/marco.h"
 
+#include "base/ajustes.h"
+#include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "shell/ajustes.h"
 #include "shell/area_contenido.h"
 #include "shell/aviso_flotante.h"
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
-#include "shell/chip_temporizador.h"
 #include "shell/cabecera.h"
+#include "shell/chip_temporizador.h"
 #include "shell/estrella_favorito.h"
 #include "shell/pantalla_modulo.h"
-#include "shell/enrutador.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

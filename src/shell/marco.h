@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ruta.h"
 #include "shell/area_contenido.h"
-#include "shell/ruta.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class Marco : public QWidget {
 
 public:
     // With `esperarPrimerCuadro` the first screen is built after the window's first frame (program start).
-    explicit Marco(AreaContenido::Fabrica fabrica = {}, bool esperarPrimerCuadro = false, QWidget* padre = nullptr);
+    explicit Marco(AreaContenido::Fabrica fabrica, bool esperarPrimerCuadro = false, QWidget* padre = nullptr);
     ~Marco() override;
 
     BarraLateral* lateral() const { return lateral_; }

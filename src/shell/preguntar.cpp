@@ -1,6 +1,6 @@
 #include "shell/preguntar.h"
 
-#include "shell/identidad.h"
+#include "base/identidad.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "store/almacen.h"
 
-#include "shell/numeros.h"
+#include "base/numeros.h"
 #include "store/colecciones.h"
 #include "store/conexion_sqlite.h"
 #include "store/copia_json.h"

@@ -1,6 +1,6 @@
 #include "store/almacen_actual.h"
 
-#include "shell/error.h"
+#include "base/error.h"
 #include "store/almacen.h"
 
 namespace vellisca {

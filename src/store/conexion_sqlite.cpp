@@ -1,6 +1,6 @@
 #include "store/conexion_sqlite.h"
 
-#include "shell/error.h"
+#include "base/error.h"
 
 #include <sqlite3.h>
 

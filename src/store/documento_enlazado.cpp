@@ -1,6 +1,6 @@
 #include "store/documento_enlazado.h"
 
-#include "shell/notificador.h"
+#include "base/notificador.h"
 #include "store/identificadores.h"
 
 #include <QDateTime>

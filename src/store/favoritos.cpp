@@ -1,6 +1,6 @@
 #include "store/favoritos.h"
 
-#include "shell/campos_json.h"
+#include "base/campos_json.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"

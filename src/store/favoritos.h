@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ruta.h"
+#include "base/ruta.h"
 
 #include <QObject>
 #include <QString>

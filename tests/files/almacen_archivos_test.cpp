@@ -1,8 +1,8 @@
+#include "base/error.h"
 #include "files/almacen_archivos.h"
 #include "files/decodificar_imagen.h"
 #include "files/id_contenido.h"
 #include "files/tipo_archivo.h"
-#include "shell/error.h"
 
 #include "impresion_qt.h"
 #include "mensaje_error.h"

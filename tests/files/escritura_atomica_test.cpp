@@ -1,5 +1,5 @@
+#include "base/error.h"
 #include "files/escritura_atomica.h"
-#include "shell/error.h"
 
 #include "impresion_qt.h"
 

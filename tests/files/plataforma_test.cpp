@@ -1,5 +1,5 @@
+#include "base/error.h"
 #include "files/plataforma.h"
-#include "shell/error.h"
 
 #include "files/servicios_guionizados.h"
 #include "impresion_qt.h"

@@ -1,6 +1,6 @@
+#include "base/error.h"
 #include "host/carpeta_datos.h"
 #include "host/estado_ventana.h"
-#include "shell/error.h"
 
 #include "impresion_qt.h"
 

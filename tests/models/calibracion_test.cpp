@@ -1,8 +1,8 @@
 #include "impresion_qt.h"
 
-#include "models/calibracion.h"
-#include "shell/error.h"
+#include "base/error.h"
 #include "mensaje_error.h"
+#include "models/calibracion.h"
 
 #include <gtest/gtest.h>
 

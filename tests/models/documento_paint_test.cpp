@@ -1,5 +1,5 @@
+#include "base/error.h"
 #include "models/documento_paint.h"
-#include "shell/error.h"
 
 #include "impresion_qt.h"
 #include "mensaje_error.h"

@@ -1,8 +1,8 @@
 #include "impresion_qt.h"
 
-#include "models/escalas.h"
-#include "shell/error.h"
+#include "base/error.h"
 #include "mensaje_error.h"
+#include "models/escalas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "base/fechas.h"
 #include "models/proyecto.h"
-#include "shell/fechas.h"
 
 #include "impresion_qt.h"
 

@@ -1,9 +1,9 @@
 #include "impresion_qt.h"
 
+#include "base/error.h"
+#include "base/numeros.h"
 #include "mensaje_error.h"
 #include "models/unidades.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "base/error.h"
 #include "pdf/documento_pdf.h"
 #include "pdf/texto_pagina.h"
-#include "shell/error.h"
 
 #include "impresion_qt.h"
-#include "pdf/pdf_prueba.h"
 #include "mensaje_error.h"
+#include "pdf/pdf_prueba.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 
 #include "esperar.h"
 
+#include "base/enrutador.h"
+#include "host/pantallas.h"
+#include "models/temporizador_estudio.h"
 #include "modules/calculadoras/anillo_estudio.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
-#include "modules/pantallas.h"
 #include "shell/barra_superior.h"
 #include "shell/chip_temporizador.h"
-#include "shell/enrutador.h"
 #include "shell/marco.h"
 #include "shell/reproductor_aviso.h"
-#include "shell/temporizador_estudio.h"
 
 #include <gtest/gtest.h>
 

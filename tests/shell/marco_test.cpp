@@ -2,12 +2,13 @@
 
 #include "esperar.h"
 
-#include "shell/ajustes.h"
+#include "base/ajustes.h"
+#include "base/enrutador.h"
+#include "host/pantallas.h"
 #include "shell/area_contenido.h"
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
-#include "shell/enrutador.h"
 #include "shell/entrada_lateral.h"
 #include "shell/marco.h"
 #include "shell/pantalla_modulo.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         Enrutador::instancia().reiniciar();
-        marco = std::make_unique<Marco>();
+        marco = std::make_unique<Marco>(&crearPantalla);
         marco->resize(1440, 900);
         marco->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(marco.get()));
@@ -214,7 +215,7 @@ TEST(Favoritos, LaEstrellaMarcaLaPantallaConElTituloDeLaHerramienta)
 {
     AlmacenTemporal almacen;
     Enrutador::instancia().reiniciar();
-    Marco marco;
+    Marco marco(&crearPantalla);
     AvisoFlotante* aviso = AvisoFlotante::instalarEn(&marco);
     marco.resize(1440, 900);
     marco.show();

@@ -1,7 +1,7 @@
 #include "modules/calculadoras/anillo_estudio.h"
 
+#include "models/temporizador_estudio.h"
 #include "shell/apariencia.h"
-#include "shell/temporizador_estudio.h"
 
 #include <QPainter>
 

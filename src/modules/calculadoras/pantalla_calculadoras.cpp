@@ -1,14 +1,14 @@
 #include "modules/calculadoras/pantalla_calculadoras.h"
 
+#include "base/enrutador.h"
+#include "models/temporizador_estudio.h"
 #include "modules/calculadoras/pestana_areas.h"
 #include "modules/calculadoras/pestana_escaleras.h"
 #include "modules/calculadoras/pestana_estudio.h"
 #include "modules/calculadoras/pestana_pendientes.h"
 #include "shell/apariencia.h"
 #include "shell/cabecera.h"
-#include "shell/enrutador.h"
 #include "shell/pestanas.h"
-#include "shell/temporizador_estudio.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

@@ -1,18 +1,18 @@
 #include "modules/calculadoras/pestana_areas.h"
 
-#include "models/figuras.h"
+#include "base/error.h"
+#include "base/numeros.h"
 #include "modules/calculadoras/dato_resultado.h"
+#include "modules/calculadoras/modelo/figuras.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
-#include "shell/error.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/iconos.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
-#include "shell/etiqueta_campo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

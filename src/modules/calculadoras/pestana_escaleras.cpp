@@ -1,14 +1,14 @@
 #include "modules/calculadoras/pestana_escaleras.h"
 
+#include "base/error.h"
+#include "base/numeros.h"
 #include "modules/calculadoras/dato_resultado.h"
-#include "modules/calculadoras/escalera.h"
+#include "modules/calculadoras/modelo/escalera.h"
 #include "modules/calculadoras/perfil_escalera.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/cuadro_formula.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 
 #include <QGridLayout>

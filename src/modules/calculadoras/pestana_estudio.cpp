@@ -1,13 +1,13 @@
 #include "modules/calculadoras/pestana_estudio.h"
 
+#include "base/numeros.h"
+#include "models/temporizador_estudio.h"
 #include "modules/calculadoras/anillo_estudio.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/hoja_estilo.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
-#include "shell/temporizador_estudio.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

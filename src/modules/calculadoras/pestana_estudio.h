@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/estado_estudio.h"
+#include "models/estado_estudio.h"
 
 #include <QWidget>
 

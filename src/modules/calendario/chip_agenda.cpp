@@ -1,8 +1,8 @@
 #include "modules/calendario/chip_agenda.h"
 
+#include "base/color.h"
 #include "models/evento.h"
 #include "shell/apariencia.h"
-#include "shell/color.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,5 +1,7 @@
 #include "modules/calendario/dialogo_evento.h"
 
+#include "base/campos_json.h"
+#include "base/fechas.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/tarea.h"
@@ -9,7 +11,6 @@
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
-#include "shell/fechas.h"
 #include "shell/hoja_estilo.h"
 #include "shell/preguntar.h"
 #include "shell/selector_proyecto.h"
@@ -17,7 +18,6 @@
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
 #include "store/identificadores.h"
-#include "shell/campos_json.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,5 +1,7 @@
 #include "modules/calendario/pantalla_calendario.h"
 
+#include "base/enrutador.h"
+#include "base/fechas.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/tarea.h"
@@ -12,8 +14,6 @@
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/dialogo.h"
-#include "shell/enrutador.h"
-#include "shell/fechas.h"
 #include "shell/iconos.h"
 #include "shell/pestanas.h"
 #include "shell/tarjeta.h"

@@ -1,22 +1,22 @@
 #include "modules/configuracion/pantalla_configuracion.h"
 
+#include "base/ajustes.h"
+#include "base/campos_json.h"
+#include "base/fechas.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "shell/ajustes.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
-#include "shell/campos_json.h"
-#include "shell/fechas.h"
+#include "shell/etiqueta_campo.h"
 #include "shell/iconos.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
-#include "shell/etiqueta_campo.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "modules/escala/barra_proporcion.h"
 
+#include "base/numeros.h"
 #include "shell/apariencia.h"
-#include "shell/numeros.h"
 
 #include <QPainter>
 

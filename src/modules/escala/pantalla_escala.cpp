@@ -1,6 +1,7 @@
 #include "modules/escala/pantalla_escala.h"
 
-#include "modules/escala/escala_actual.h"
+#include "base/enrutador.h"
+#include "modules/escala/modelo/escala_actual.h"
 #include "modules/escala/pestana_aprender.h"
 #include "modules/escala/pestana_calculadora.h"
 #include "modules/escala/pestana_comparar.h"
@@ -8,7 +9,6 @@
 #include "modules/escala/pestana_laminas.h"
 #include "modules/escala/pestana_regla.h"
 #include "shell/cabecera.h"
-#include "shell/enrutador.h"
 #include "shell/pestanas.h"
 #include "shell/vacio.h"
 

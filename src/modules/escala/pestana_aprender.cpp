@@ -1,12 +1,12 @@
 #include "modules/escala/pestana_aprender.h"
 
-#include "modules/escala/ejemplos_escala.h"
+#include "base/numeros.h"
+#include "modules/escala/modelo/ejemplos_escala.h"
 #include "modules/escala/piezas_escala.h"
 #include "modules/escala/tabla_escala.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/cuadro_formula.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
 

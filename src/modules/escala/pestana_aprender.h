@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modules/escala/ejercicio.h"
-#include "modules/escala/marcador_ejercicios.h"
+#include "modules/escala/modelo/ejercicio.h"
+#include "modules/escala/modelo/marcador_ejercicios.h"
 
 #include <QWidget>
 

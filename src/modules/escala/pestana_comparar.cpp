@@ -1,5 +1,7 @@
 #include "modules/escala/pestana_comparar.h"
 
+#include "base/error.h"
+#include "base/numeros.h"
 #include "models/escalas.h"
 #include "models/unidades.h"
 #include "modules/escala/barra_proporcion.h"
@@ -8,8 +10,6 @@
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
 

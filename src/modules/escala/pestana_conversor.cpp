@@ -1,11 +1,11 @@
 #include "modules/escala/pestana_conversor.h"
 
+#include "base/numeros.h"
 #include "models/unidades.h"
 #include "modules/escala/piezas_escala.h"
 #include "modules/escala/tabla_escala.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 
 #include <QComboBox>

@@ -1,6 +1,8 @@
 #include "modules/escala/pestana_laminas.h"
 
-#include "modules/escala/escala_actual.h"
+#include "base/error.h"
+#include "base/numeros.h"
+#include "modules/escala/modelo/escala_actual.h"
 #include "modules/escala/piezas_escala.h"
 #include "modules/escala/selector_escala.h"
 #include "modules/escala/tabla_escala.h"
@@ -9,8 +11,6 @@
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
-#include "shell/error.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
 

@@ -1,9 +1,11 @@
 #include "modules/escala/pestana_regla.h"
 
+#include "base/error.h"
+#include "base/numeros.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "models/regla_grafica.h"
-#include "modules/escala/escala_actual.h"
+#include "modules/escala/modelo/escala_actual.h"
+#include "modules/escala/modelo/regla_grafica.h"
 #include "modules/escala/piezas_escala.h"
 #include "modules/escala/selector_escala.h"
 #include "modules/escala/vista_regla_grafica.h"
@@ -11,9 +13,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
-#include "shell/error.h"
 #include "shell/iconos.h"
-#include "shell/numeros.h"
 #include "shell/tarjeta.h"
 
 #include <QComboBox>

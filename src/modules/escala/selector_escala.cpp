@@ -1,9 +1,9 @@
 #include "modules/escala/selector_escala.h"
 
-#include "modules/escala/escala_actual.h"
+#include "base/numeros.h"
+#include "modules/escala/modelo/escala_actual.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
-#include "shell/numeros.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/regla_grafica.h"
+#include "modules/escala/modelo/regla_grafica.h"
 
 #include <QWidget>
 

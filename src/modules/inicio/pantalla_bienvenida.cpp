@@ -1,6 +1,6 @@
 #include "modules/inicio/pantalla_bienvenida.h"
 
-#include "shell/identidad.h"
+#include "base/identidad.h"
 #include "shell/logotipo.h"
 
 #include <QLabel>

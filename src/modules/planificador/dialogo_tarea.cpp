@@ -1,10 +1,10 @@
 #include "modules/planificador/dialogo_tarea.h"
 
+#include "base/campos_json.h"
 #include "models/tarea.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
 #include "shell/campo_seleccion.h"
-#include "shell/campos_json.h"
 #include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"

@@ -1,9 +1,9 @@
 #include "modules/planificador/tarjeta_tarea.h"
 
+#include "base/campos_json.h"
+#include "base/enrutador.h"
+#include "base/fechas.h"
 #include "models/tarea.h"
-#include "shell/campos_json.h"
-#include "shell/enrutador.h"
-#include "shell/fechas.h"
 #include "shell/iconos.h"
 
 #include <QApplication>

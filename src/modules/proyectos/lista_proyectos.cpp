@@ -1,22 +1,22 @@
 #include "modules/proyectos/lista_proyectos.h"
 
+#include "base/campos_json.h"
+#include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "models/paquete_proyecto.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
 #include "modules/proyectos/modal_nuevo_proyecto.h"
+#include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/tarjeta_proyecto.h"
-#include "modules/proyectos/trabajo_con_progreso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
-#include "shell/campos_json.h"
 #include "shell/dialogo.h"
-#include "shell/enrutador.h"
 #include "shell/hoja_estilo.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
+#include "shell/trabajo_con_progreso.h"
 #include "shell/vaciar_disposicion.h"
 #include "shell/vacio.h"
 #include "store/almacen.h"
@@ -356,7 +356,7 @@ void ListaProyectos::importar()
     auto nuevoId = std::make_shared<QString>();
     TrabajoConProgreso::iniciar(
         this, QStringLiteral("Importando proyecto…"),
-        [ruta = rutas.front(), nuevoId](const ProgresoPaquete& progreso) { *nuevoId = importarProyectoDeArchivo(ruta, progreso); },
+        [ruta = rutas.front(), nuevoId](const Progreso& progreso) { *nuevoId = importarProyectoDeArchivo(ruta, progreso); },
         [nuevoId](const TrabajoConProgreso::Resultado& resultado) {
             if (resultado.cancelado)
                 return;

@@ -1,12 +1,15 @@
 #include "modules/proyectos/pagina_proyecto.h"
 
+#include "base/campos_json.h"
+#include "base/enrutador.h"
+#include "base/fechas.h"
 #include "files/escritura_atomica.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
-#include "models/paquete_proyecto.h"
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/modelo/enlace_proyecto.h"
+#include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/pestana_archivos.h"
 #include "modules/proyectos/pestana_notas.h"
 #include "modules/proyectos/pestana_obras.h"
@@ -14,20 +17,17 @@
 #include "modules/proyectos/pestana_referencias.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "modules/proyectos/tarjeta_tareas.h"
-#include "modules/proyectos/trabajo_con_progreso.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
 #include "shell/campo_seleccion.h"
-#include "shell/campos_json.h"
-#include "shell/enrutador.h"
 #include "shell/etiqueta_campo.h"
-#include "shell/fechas.h"
 #include "shell/hoja_estilo.h"
 #include "shell/indicador_guardado.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
+#include "shell/trabajo_con_progreso.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -307,7 +307,7 @@ void PaginaProyecto::exportar()
         return;
     TrabajoConProgreso::iniciar(
         this, QStringLiteral("Exportando proyecto…"),
-        [paquete, destino = *ruta](const ProgresoPaquete& progreso) {
+        [paquete, destino = *ruta](const Progreso& progreso) {
             escribirArchivoAtomico(destino,
                                    [&](QIODevice& archivo) { escribirPaquete(*paquete, archivo, progreso); });
         },

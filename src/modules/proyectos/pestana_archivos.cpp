@@ -1,5 +1,9 @@
 #include "modules/proyectos/pestana_archivos.h"
 
+#include "base/campos_json.h"
+#include "base/enrutador.h"
+#include "base/fechas.h"
+#include "base/numeros.h"
 #include "files/almacen_archivos.h"
 #include "files/escritura_atomica.h"
 #include "files/id_contenido.h"
@@ -7,15 +11,11 @@
 #include "files/plataforma_actual.h"
 #include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "modules/proyectos/trabajo_con_progreso.h"
 #include "shell/aviso_flotante.h"
-#include "shell/campos_json.h"
-#include "shell/enrutador.h"
-#include "shell/fechas.h"
-#include "shell/numeros.h"
 #include "shell/preguntar.h"
+#include "shell/trabajo_con_progreso.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -173,7 +173,7 @@ void PestanaArchivos::anadir()
     // Each file is read and hashed on the worker: a 200 MB scan must not freeze the window.
     TrabajoConProgreso::iniciar(
         this, QStringLiteral("Añadiendo archivos…"),
-        [rutas, lote](const ProgresoPaquete& progreso) {
+        [rutas, lote](const Progreso& progreso) {
             for (qsizetype i = 0; i < rutas.size(); ++i) {
                 if (!progreso(i, rutas.size()))
                     throw OperacionCancelada();

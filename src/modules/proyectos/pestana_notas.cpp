@@ -1,9 +1,9 @@
 #include "modules/proyectos/pestana_notas.h"
 
-#include "modules/proyectos/enlace_proyecto.h"
+#include "base/campos_json.h"
+#include "base/fechas.h"
+#include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "shell/campos_json.h"
-#include "shell/fechas.h"
 #include "shell/preguntar.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"

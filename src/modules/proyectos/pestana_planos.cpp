@@ -1,12 +1,12 @@
 #include "modules/proyectos/pestana_planos.h"
 
+#include "base/campos_json.h"
+#include "base/enrutador.h"
+#include "base/fechas.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/enlace_proyecto.h"
+#include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
-#include "shell/campos_json.h"
-#include "shell/enrutador.h"
-#include "shell/fechas.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "modules/proyectos/tarjeta_proyecto.h"
 
+#include "base/campos_json.h"
+#include "base/fechas.h"
 #include "models/proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "shell/campos_json.h"
-#include "shell/fechas.h"
-#include "shell/iconos.h"
 #include "shell/icono_vista.h"
+#include "shell/iconos.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "modules/proyectos/tarjeta_tareas.h"
 
+#include "base/campos_json.h"
+#include "base/fechas.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
-#include "shell/campos_json.h"
-#include "shell/fechas.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 

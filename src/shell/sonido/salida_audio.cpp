@@ -1,6 +1,6 @@
 // The audio output lives in a module of its own, loaded the first time a sound plays: Qt Multimedia and the
 // sound server's libraries are many, and the program should not pay for loading them at every start.
-#include "shell/senal_aviso.h"
+#include "models/senal_aviso.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

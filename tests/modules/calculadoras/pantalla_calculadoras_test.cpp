@@ -1,5 +1,8 @@
 #include "impresion_qt.h"
 
+#include "base/enrutador.h"
+#include "models/registro_estudio.h"
+#include "models/temporizador_estudio.h"
 #include "modules/calculadoras/anillo_estudio.h"
 #include "modules/calculadoras/dato_resultado.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
@@ -8,10 +11,7 @@
 #include "modules/calculadoras/pestana_estudio.h"
 #include "shell/aviso.h"
 #include "shell/campo_seleccion.h"
-#include "shell/enrutador.h"
 #include "shell/pestanas.h"
-#include "shell/registro_estudio.h"
-#include "shell/temporizador_estudio.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,9 @@
 #include "esperar.h"
 
 #include "almacen_temporal.h"
+#include "base/enrutador.h"
+#include "base/fechas.h"
+#include "host/pantallas.h"
 #include "modules/calendario/celda_mes.h"
 #include "modules/calendario/chip_agenda.h"
 #include "modules/calendario/columna_semana.h"
@@ -14,8 +17,6 @@
 #include "shell/campo_hora.h"
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
-#include "shell/enrutador.h"
-#include "shell/fechas.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 
@@ -275,7 +276,7 @@ TEST_F(CalendarioPrueba, AbrirUnDiaDesdeSuRuta)
 {
     almacen->guardar(QStringLiteral("eventos"), QStringLiteral("ev-1"),
                      {{"titulo", "Examen de Física"}, {"inicio", "2025-02-10T08:00"}, {"tipo", "examen"}});
-    AreaContenido area;
+    AreaContenido area(&crearPantalla);
     area.resize(1300, 900);
     area.show();
     area.mostrarRuta(leerRuta(QStringLiteral("#/calendario/dia/2025-02-10")));

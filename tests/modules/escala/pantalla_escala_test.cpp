@@ -1,11 +1,15 @@
 #include "impresion_qt.h"
 
 #include "almacen_temporal.h"
+#include "base/ajustes.h"
+#include "base/enrutador.h"
+#include "base/error.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_guionizados.h"
-#include "models/regla_grafica.h"
-#include "modules/escala/escala_actual.h"
+#include "host/pantallas.h"
+#include "modules/escala/modelo/escala_actual.h"
+#include "modules/escala/modelo/regla_grafica.h"
 #include "modules/escala/pantalla_escala.h"
 #include "modules/escala/pestana_aprender.h"
 #include "modules/escala/pestana_calculadora.h"
@@ -16,14 +20,10 @@
 #include "modules/escala/selector_escala.h"
 #include "modules/escala/tabla_escala.h"
 #include "shell/area_contenido.h"
-#include "modules/pantallas.h"
-#include "shell/ajustes.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
-#include "shell/enrutador.h"
-#include "shell/error.h"
 #include "shell/pestanas.h"
 #include "shell/tarjeta.h"
 
@@ -112,7 +112,7 @@ protected:
     PantallaEscala* pantalla() const { return qobject_cast<PantallaEscala*>(area->pantalla()); }
 
     QWidget ventana;
-    AreaContenido* area = new AreaContenido;
+    AreaContenido* area = new AreaContenido(&crearPantalla);
 };
 
 using PantallaEscalaTest = Ventana;

@@ -3,30 +3,31 @@
 #include "esperar.h"
 
 #include "almacen_temporal.h"
+#include "base/enrutador.h"
 #include "files/id_contenido.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_guionizados.h"
-#include "models/paquete_proyecto.h"
+#include "host/pantallas.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/enlace_proyecto.h"
 #include "modules/proyectos/lista_proyectos.h"
+#include "modules/proyectos/modelo/enlace_proyecto.h"
+#include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/pagina_proyecto.h"
 #include "modules/proyectos/pantalla_proyectos.h"
 #include "modules/proyectos/pestana_archivos.h"
 #include "modules/proyectos/pestana_referencias.h"
 #include "modules/proyectos/tarjeta_proyecto.h"
 #include "modules/proyectos/tarjeta_tareas.h"
-#include "modules/proyectos/trabajo_con_progreso.h"
 #include "shell/area_contenido.h"
 #include "shell/aviso_flotante.h"
 #include "shell/dialogo.h"
-#include "shell/enrutador.h"
-#include "shell/indice_busqueda.h"
 #include "shell/marco.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
+#include "shell/trabajo_con_progreso.h"
 #include "store/colecciones.h"
+#include "store/indice_busqueda.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
         servicios = std::make_shared<prueba::ServiciosGuionizados>();
         establecerPlataforma(servicios, std::make_shared<Plataforma>(almacen.carpeta(), *servicios));
         Enrutador::instancia().reiniciar();
-        marco = std::make_unique<Marco>();
+        marco = std::make_unique<Marco>(&crearPantalla);
         aviso = AvisoFlotante::instalarEn(marco.get());
         marco->resize(1440, 900);
         marco->show();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/error.h"
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace vellisca {
+
+// Hears how far a long job has gone; answering false asks it to stop, which it does by throwing OperacionCancelada.
+using Progreso = std::function<bool(qint64 hecho, qint64 total)>;
+
+class OperacionCancelada : public Error {
+public:
+    OperacionCancelada() : Error(QStringLiteral("Operación cancelada.")) {}
+};
+
+} // namespace vellisca

@@ -1,0 +1,96 @@
+#include "impresion_qt.h"
+
+#include "almacen_temporal.h"
+#include "shell/selector_proyecto.h"
+#include "store/indice_busqueda.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QSignalSpy>
+
+using namespace vellisca;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+TEST(IndiceBusqueda, FuentesEnOrdenConSusTitulosYRutas)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(QStringLiteral("normas"), QStringLiteral("n1"),
+                     Json{{"codigo", "A.010"}, {"titulo", "Condiciones generales de diseño"}, {"categorias", {"Arquitectura"}}});
+    almacen->guardar(QStringLiteral("eventos"), QStringLiteral("e1"),
+                     Json{{"titulo", "Entrega de diseño"}, {"inicio", "2025-03-07T14:00:00.000Z"}});
+    almacen->guardar(QStringLiteral("tareas"), QStringLiteral("t1"), Json{{"titulo", "Maqueta de diseño"}});
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("p1"),
+                     Json{{"nombre", "Vivienda"}, {"categoria", "Taller"}, {"notas", {{{"texto", "revisar diseño"}}}}});
+    almacen->guardar(QStringLiteral("matrices"), QStringLiteral("m1"), Json{{"nombre", "Diseño del patio"}});
+    almacen->guardar(QStringLiteral("biblioteca"), QStringLiteral("b1"), "no es un objeto"); // stored as is
+
+    IndiceBusqueda indice(*almacen);
+    const auto resultados = indice.buscarDocumentos(QStringLiteral("DISENO"));
+    ASSERT_EQ(resultados.size(), 6u);
+    const ResultadoBusqueda esperados[] = {
+        {QStringLiteral("Vivienda"), QStringLiteral("Proyecto · Taller"), QStringLiteral("proyecto"),
+         {QStringLiteral("proyectos"), QStringLiteral("p"), QStringLiteral("p1")}},
+        {QStringLiteral("Maqueta de diseño"), QStringLiteral("tarea"), QStringLiteral("tarea"),
+         {QStringLiteral("planificador"), QStringLiteral("t1"), {}}},
+        {QStringLiteral("Entrega de diseño"), QStringLiteral("Calendario · 2025-03-07"), QStringLiteral("evento"),
+         {QStringLiteral("calendario"), QStringLiteral("dia"), QStringLiteral("2025-03-07")}},
+        {QStringLiteral("Diseño del patio"), QStringLiteral("Matriz ponderada"), QStringLiteral("documento"),
+         {QStringLiteral("ponderados"), QStringLiteral("m"), QStringLiteral("m1")}},
+        {QStringLiteral("A.010 Condiciones generales de diseño"), QStringLiteral("Normativa"), QStringLiteral("norma"),
+         {QStringLiteral("normativa"), QStringLiteral("norma"), QStringLiteral("n1")}},
+        {QStringLiteral("Buscar «DISENO» en el texto de la normativa"), QStringLiteral("Normativa"),
+         QStringLiteral("norma"), {QStringLiteral("normativa"), QStringLiteral("buscar"), QStringLiteral("DISENO")}},
+    };
+    for (size_t i = 0; i < resultados.size(); ++i)
+        EXPECT_EQ(resultados[i], esperados[i]) << i;
+}
+
+TEST(IndiceBusqueda, LongitudesDeConsultaYCambiosDelAlmacen)
+{
+    AlmacenTemporal almacen;
+    IndiceBusqueda indice(*almacen);
+    almacen->guardar(QStringLiteral("programas"), QStringLiteral("x1"), Json{{"nombre", "Museo"}});
+    EXPECT_TRUE(indice.buscarDocumentos(QStringLiteral(" m ")).empty());
+    EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("mu")).size(), 1u);
+    // no regulation stored: no suggestion to search their text
+    EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("museo")).size(), 1u);
+
+    // The cached collection is read again after the store reports a change.
+    almacen->guardar(QStringLiteral("programas"), QStringLiteral("x2"), Json{{"nombre", "Museo de sitio"}});
+    EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("museo")).size(), 2u);
+    almacen->eliminar(QStringLiteral("programas"), QStringLiteral("x1"));
+    const auto quedan = indice.buscarDocumentos(QStringLiteral("museo"));
+    ASSERT_EQ(quedan.size(), 1u);
+    EXPECT_EQ(quedan[0].titulo, QStringLiteral("Museo de sitio"));
+
+    almacen->guardar(QStringLiteral("normas"), QStringLiteral("n"), Json{{"codigo", "A.120"}, {"titulo", "Accesibilidad"}});
+    EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("mu")).size(), 1u); // two characters: no suggestion
+    EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("mus")).back().ruta.sub, QStringLiteral("buscar"));
+}
+
+TEST(SelectorProyecto, ProyectoEliminadoYOrdenAlfabetico)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("b"), Json{{"nombre", "Biblioteca"}});
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("a"), Json{{"nombre", "Árbol"}});
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("c"), Json{{"nombre", "casa"}});
+    SelectorProyecto selector(QStringLiteral("borrado"));
+    QStringList textos;
+    for (int i = 0; i < selector.combo()->count(); ++i)
+        textos.append(selector.combo()->itemText(i));
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("— Sin proyecto —"), QStringLiteral("Árbol"),
+                                   QStringLiteral("Biblioteca"), QStringLiteral("casa"),
+                                   QStringLiteral("(proyecto eliminado)")}));
+    EXPECT_EQ(selector.combo()->currentText(), QStringLiteral("(proyecto eliminado)"));
+    EXPECT_EQ(selector.valor(), QStringLiteral("borrado"));
+
+    QSignalSpy cambios(&selector, &SelectorProyecto::valorCambiado);
+    selector.combo()->activated(0);
+    ASSERT_EQ(cambios.size(), 1);
+    EXPECT_FALSE(selector.valor());
+}
+
+} // namespace
