@@ -330,8 +330,7 @@ void PantallaCalendario::nuevoEvento(const QString& fecha)
 {
     if (dialogo_)
         return;
-    dialogo_ = abrirDialogoEvento(this, {QString(), eventoNuevo(esFecha(fecha) ? fecha : hoy()),
-                                         [this] { recargar(); }});
+    dialogo_ = DialogoEvento::abrirNuevo(this, esFecha(fecha) ? fecha : hoy(), [this] { recargar(); });
 }
 
 void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
@@ -341,8 +340,8 @@ void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
             return;
         for (const RegistroAlmacenado& registro : datos_.eventos)
             if (registro.id == elemento.id) {
-                dialogo_ = abrirDialogoEvento(this, {registro.id, normalizarEvento(registro.datos),
-                                                     [this] { recargar(); }});
+                dialogo_ = DialogoEvento::abrirEdicion(this, registro.id, normalizarEvento(registro.datos),
+                                                       [this] { recargar(); });
                 return;
             }
         return;

@@ -406,22 +406,21 @@ void PantallaPlanificador::abrirDialogo(const QString& id)
 {
     if (dialogo_)
         return;
-    OpcionesDialogoTarea opciones;
-    opciones.id = id;
+    Json datos;
     if (const RegistroAlmacenado* registro = id.isEmpty() ? nullptr : buscar(id))
-        opciones.tarea = registro->datos;
+        datos = registro->datos;
     else
-        opciones.tarea = Json{{"titulo", ""}, {"estado", tarea::pendiente.toStdString()}};
-    opciones.alGuardar = [this](const QString&) {
+        datos = Json{{"titulo", ""}, {"estado", tarea::pendiente.toStdString()}};
+    auto alGuardar = [this](const QString&) {
         QMetaObject::invokeMethod(this, &PantallaPlanificador::recargar, Qt::QueuedConnection);
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
             irA(QStringLiteral("planificador"));
     };
-    opciones.alCerrarSinGuardar = [] {
+    auto alCerrarSinGuardar = [] {
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
             irA(QStringLiteral("planificador"));
     };
-    dialogo_ = abrirDialogoTarea(this, std::move(opciones));
+    dialogo_ = DialogoTarea::abrirTarea(this, id, datos, alGuardar, alCerrarSinGuardar);
 }
 
 } // namespace vellisca

@@ -334,10 +334,9 @@ void ListaProyectos::abrirNuevo()
 {
     if (dialogoNuevo_)
         return;
-    ModalNuevoProyecto modal;
-    modal.categorias = categoriasDe(proyectos_);
-    modal.alCrear = [](const QString& id) { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); };
-    dialogoNuevo_ = modal.abrir(window());
+    dialogoNuevo_ = ModalNuevoProyecto::abrirCon(window(), categoriasDe(proyectos_), [](const QString& id) {
+        irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    });
 }
 
 void ListaProyectos::importar()
