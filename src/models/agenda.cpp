@@ -20,7 +20,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-int rangoPrioridad(const QString& prioridad)
+// The agenda ranks only `alta` and `media`; unlike the planner's task order, `baja` and none tie.
+int rangoPrioridadAgenda(const QString& prioridad)
 {
     if (prioridad == QLatin1String("alta"))
         return 0;
@@ -94,7 +95,7 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
         const QString ha = hora(a), hb = hora(b);
         if (ha != hb)
             return ha < hb;
-        const int pa = rangoPrioridad(a.prioridad), pb = rangoPrioridad(b.prioridad);
+        const int pa = rangoPrioridadAgenda(a.prioridad), pb = rangoPrioridadAgenda(b.prioridad);
         if (pa != pb)
             return pa < pb;
         return colacion.compare(a.titulo, b.titulo) < 0;

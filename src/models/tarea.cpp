@@ -153,7 +153,8 @@ std::vector<RegistroAlmacenado> filtrarTareas(const std::vector<RegistroAlmacena
 
 namespace {
 
-int rangoPrioridad(const QString& prioridad)
+// Tasks without a priority sort between `media` and `baja`; the agenda puts them with `baja` instead.
+int rangoPrioridadTareas(const QString& prioridad)
 {
     if (prioridad == QLatin1String("alta"))
         return 0;
@@ -177,7 +178,8 @@ std::vector<RegistroAlmacenado> ordenarTareas(std::vector<RegistroAlmacenado> ta
         const QString fa = fecha(a.datos), fb = fecha(b.datos);
         if (fa != fb)
             return fa < fb;
-        const int pa = rangoPrioridad(textoCampo(a.datos, "prioridad")), pb = rangoPrioridad(textoCampo(b.datos, "prioridad"));
+        const int pa = rangoPrioridadTareas(textoCampo(a.datos, "prioridad"));
+        const int pb = rangoPrioridadTareas(textoCampo(b.datos, "prioridad"));
         if (pa != pb)
             return pa < pb;
         return colacion.compare(textoCampo(a.datos, "titulo"), textoCampo(b.datos, "titulo")) < 0;

@@ -3,6 +3,7 @@
 #include "base/registro_modulos.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
+#include "shell/intentar.h"
 #include "shell/pantalla_modulo.h"
 #include "shell/vacio.h"
 
@@ -18,17 +19,6 @@
 namespace vellisca {
 
 namespace {
-
-QString mensajeDe(const std::exception_ptr& fallo)
-{
-    try {
-        std::rethrow_exception(fallo);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Error desconocido");
-    }
-}
 
 // A page in the scrolling area keeps its natural height: when the window is shorter it scrolls instead of
 // squeezing fields and buttons to their minimum.

@@ -3,9 +3,8 @@
 #include "base/registro_modulos.h"
 #include "shell/aviso_flotante.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "store/favoritos.h"
-
-#include <exception>
 
 namespace vellisca {
 
@@ -52,13 +51,11 @@ void EstrellaFavorito::alternar()
     if (titulo.isEmpty())
         titulo = tituloPredeterminado(ruta_).trimmed();
     const Modulo* modulo = buscarModulo(ruta_.modulo);
-    try {
+    intentar([&] {
         const bool ahora = Favoritos::instancia().alternar(ruta_, titulo, modulo ? modulo->titulo : ruta_.modulo);
         avisar(ahora ? QStringLiteral("«%1» añadido a Favoritos.").arg(titulo)
                      : QStringLiteral("«%1» quitado de Favoritos.").arg(titulo));
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
 }
 
 } // namespace vellisca

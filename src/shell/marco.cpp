@@ -5,13 +5,13 @@
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "shell/area_contenido.h"
-#include "shell/aviso_flotante.h"
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
 #include "shell/cabecera.h"
 #include "shell/chip_temporizador.h"
 #include "shell/estrella_favorito.h"
+#include "shell/intentar.h"
 #include "shell/pantalla_modulo.h"
 
 #include <QApplication>
@@ -93,12 +93,8 @@ QString Marco::tituloPantallaActual() const
 
 void Marco::alternarPantallaCompleta()
 {
-    try {
-        barra_->setPantallaCompleta(plataforma().alternarPantallaCompleta());
-    } catch (const std::exception& error) {
-        avisar(QStringLiteral("No se pudo cambiar a pantalla completa: %1").arg(QString::fromUtf8(error.what())),
-               TipoMensaje::error);
-    }
+    intentar([this] { barra_->setPantallaCompleta(plataforma().alternarPantallaCompleta()); },
+             QStringLiteral("No se pudo cambiar a pantalla completa: "));
 }
 
 void Marco::instalarAtajos()

@@ -9,9 +9,9 @@
 #include "shell/campo_fecha.h"
 #include "shell/campo_hora.h"
 #include "shell/campo_seleccion.h"
-#include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
+#include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/selector_proyecto.h"
 #include "store/almacen.h"
@@ -29,8 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <memory>
+#include <map>
 
 namespace vellisca {
 
@@ -38,7 +37,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QLabel* mensaje(const QString& campo)
+QLabel* etiquetaMensaje(const QString& campo)
 {
     QLabel* etiqueta = mensajeCampo();
     etiqueta->setObjectName(QStringLiteral("error-") + campo);
@@ -69,247 +68,307 @@ Json eventoNuevo(const QString& fecha)
     return Json{{"titulo", ""}, {"inicio", fecha.toStdString()}, {"tipo", "entrega"}};
 }
 
-Dialogo* abrirDialogoEvento(QWidget* ventana, OpcionesDialogoEvento opciones)
+DialogoEvento* DialogoEvento::abrirNuevo(QWidget* ventana, const QString& fecha, std::function<void()> alCambiar)
 {
-    const bool nuevo = opciones.id.isEmpty();
-    auto* dialogo = new Dialogo(nuevo ? QStringLiteral("Nuevo evento") : QStringLiteral("Editar evento"), ventana, 560);
-    // What the dialog holds changes with every edit; it is stored only when saved.
-    auto editado = std::make_shared<Json>(opciones.evento.is_object() ? opciones.evento : Json::object());
-    // The last end of repetition, offered again when the repetition is switched back on.
-    auto hastaAnterior = std::make_shared<QString>(textoCampo(*editado, "repetirHasta"));
-    auto intentado = std::make_shared<bool>(false);
-    const QString inicio = textoCampo(*editado, "inicio");
+    auto* dialogo = new DialogoEvento(ventana, QString(), eventoNuevo(fecha), std::move(alCambiar));
+    dialogo->abrir();
+    return dialogo;
+}
 
-    auto* contenido = dialogo->contenido();
+DialogoEvento* DialogoEvento::abrirEdicion(QWidget* ventana, const QString& id, const Json& evento,
+                                           std::function<void()> alCambiar)
+{
+    auto* dialogo = new DialogoEvento(ventana, id, evento, std::move(alCambiar));
+    dialogo->abrir();
+    return dialogo;
+}
 
-    auto* titulo = new QLineEdit(textoCampo(*editado, "titulo"));
-    titulo->setObjectName(QStringLiteral("titulo-evento"));
-    titulo->setMaxLength(120);
-    titulo->setPlaceholderText(QStringLiteral("Ej.: Entrega de la lámina 2"));
-    titulo->setAccessibleName(QStringLiteral("Título"));
-    auto* errorTitulo = mensaje(QStringLiteral("titulo"));
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Título"), titulo));
-    contenido->addWidget(titulo);
-    contenido->addWidget(errorTitulo);
+DialogoEvento::DialogoEvento(QWidget* ventana, const QString& id, const Json& evento, std::function<void()> alCambiar)
+    : Dialogo(id.isEmpty() ? QStringLiteral("Nuevo evento") : QStringLiteral("Editar evento"), ventana, 560),
+      id_(id),
+      original_(evento),
+      alCambiar_(std::move(alCambiar)),
+      editado_(evento.is_object() ? evento : Json::object()),
+      hastaAnterior_(textoCampo(editado_, "repetirHasta"))
+{
+    construirFormulario();
+    conectarCampos();
+}
 
-    auto* filaFecha = new QHBoxLayout;
-    filaFecha->setSpacing(12);
-    auto* fecha = new CampoFecha(QStringLiteral("Fecha"), fechaDe(inicio));
-    fecha->setObjectName(QStringLiteral("fecha-evento"));
+void DialogoEvento::construirFormulario()
+{
+    construirTitulo();
+    construirFechaYHoras();
+    construirTipoYCurso();
+    const QString proyectoInicial = textoCampo(editado_, "proyectoId");
+    proyecto_ = new SelectorProyecto(proyectoInicial.isEmpty() ? std::nullopt : std::optional(proyectoInicial),
+                                     QStringLiteral("Proyecto (opcional)"));
+    contenido()->addWidget(proyecto_);
+    construirRepeticion();
+    construirNotas();
+    construirBotones();
+}
+
+void DialogoEvento::construirTitulo()
+{
+    titulo_ = new QLineEdit(textoCampo(editado_, "titulo"));
+    titulo_->setObjectName(QStringLiteral("titulo-evento"));
+    titulo_->setMaxLength(120);
+    titulo_->setPlaceholderText(QStringLiteral("Ej.: Entrega de la lámina 2"));
+    titulo_->setAccessibleName(QStringLiteral("Título"));
+    errorTitulo_ = etiquetaMensaje(QStringLiteral("titulo"));
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Título"), titulo_));
+    contenido()->addWidget(titulo_);
+    contenido()->addWidget(errorTitulo_);
+}
+
+void DialogoEvento::construirFechaYHoras()
+{
+    const QString inicio = textoCampo(editado_, "inicio");
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(12);
+    fecha_ = new CampoFecha(QStringLiteral("Fecha"), fechaDe(inicio));
+    fecha_->setObjectName(QStringLiteral("fecha-evento"));
     const QString horaInicial = horaDe(inicio);
-    auto* hora = new CampoHora(QStringLiteral("Hora (opcional)"),
-                               horaInicial.isEmpty() ? std::nullopt : std::optional(horaInicial));
-    hora->setObjectName(QStringLiteral("hora-evento"));
-    const QString finInicial = textoCampo(*editado, "fin");
-    auto* fin = new CampoHora(QStringLiteral("Hasta"), finInicial.isEmpty() ? std::nullopt : std::optional(finInicial));
-    fin->setObjectName(QStringLiteral("fin-evento"));
-    fin->setEnabled(!horaInicial.isEmpty());
-    auto* errorInicio = mensaje(QStringLiteral("inicio"));
-    auto* errorFin = mensaje(QStringLiteral("fin"));
-    filaFecha->addLayout(conMensaje(fecha, errorInicio), 4);
-    filaFecha->addLayout(conMensaje(hora, mensaje(QStringLiteral("hora"))), 3);
-    filaFecha->addLayout(conMensaje(fin, errorFin), 3);
-    contenido->addLayout(filaFecha);
+    hora_ = new CampoHora(QStringLiteral("Hora (opcional)"),
+                          horaInicial.isEmpty() ? std::nullopt : std::optional(horaInicial));
+    hora_->setObjectName(QStringLiteral("hora-evento"));
+    const QString finInicial = textoCampo(editado_, "fin");
+    fin_ = new CampoHora(QStringLiteral("Hasta"), finInicial.isEmpty() ? std::nullopt : std::optional(finInicial));
+    fin_->setObjectName(QStringLiteral("fin-evento"));
+    fin_->setEnabled(!horaInicial.isEmpty());
+    errorInicio_ = etiquetaMensaje(QStringLiteral("inicio"));
+    errorFin_ = etiquetaMensaje(QStringLiteral("fin"));
+    fila->addLayout(conMensaje(fecha_, errorInicio_), 4);
+    fila->addLayout(conMensaje(hora_, etiquetaMensaje(QStringLiteral("hora"))), 3);
+    fila->addLayout(conMensaje(fin_, errorFin_), 3);
+    contenido()->addLayout(fila);
+}
 
-    auto* filaTipo = new QHBoxLayout;
-    filaTipo->setSpacing(12);
+void DialogoEvento::construirTipoYCurso()
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(12);
     std::vector<OpcionSeleccion> tipos;
     for (const evento::Tipo& tipo : evento::tipos())
         tipos.push_back({tipo.valor, tipo.etiqueta});
-    auto* tipo = new CampoSeleccion(textoCampo(*editado, "tipo").isEmpty() ? QStringLiteral("otro") : textoCampo(*editado, "tipo"),
-                                    tipos, QStringLiteral("Tipo"));
-    tipo->setObjectName(QStringLiteral("tipo-evento"));
+    const QString tipoInicial = textoCampo(editado_, "tipo");
+    tipo_ = new CampoSeleccion(tipoInicial.isEmpty() ? QStringLiteral("otro") : tipoInicial, tipos, QStringLiteral("Tipo"));
+    tipo_->setObjectName(QStringLiteral("tipo-evento"));
     std::vector<OpcionSeleccion> prioridades{{QString(), QStringLiteral("—")}};
     for (const tarea::Opcion& opcion : tarea::prioridades())
         prioridades.push_back({opcion.valor, opcion.etiqueta});
-    auto* prioridad = new CampoSeleccion(textoCampo(*editado, "prioridad"), prioridades, QStringLiteral("Prioridad"));
-    prioridad->setObjectName(QStringLiteral("prioridad-evento"));
+    prioridad_ = new CampoSeleccion(textoCampo(editado_, "prioridad"), prioridades, QStringLiteral("Prioridad"));
+    prioridad_->setObjectName(QStringLiteral("prioridad-evento"));
     auto* columnaCurso = new QVBoxLayout;
     columnaCurso->setSpacing(4);
-    auto* curso = new QLineEdit(textoCampo(*editado, "curso"));
-    curso->setObjectName(QStringLiteral("curso-evento"));
-    curso->setMaxLength(80);
-    curso->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
-    curso->setAccessibleName(QStringLiteral("Curso"));
-    columnaCurso->addWidget(etiquetaCampo(QStringLiteral("Curso"), curso));
-    columnaCurso->addWidget(curso);
-    filaTipo->addWidget(tipo, 1, Qt::AlignTop);
-    filaTipo->addWidget(prioridad, 1, Qt::AlignTop);
-    filaTipo->addLayout(columnaCurso, 2);
-    contenido->addLayout(filaTipo);
+    curso_ = new QLineEdit(textoCampo(editado_, "curso"));
+    curso_->setObjectName(QStringLiteral("curso-evento"));
+    curso_->setMaxLength(80);
+    curso_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
+    curso_->setAccessibleName(QStringLiteral("Curso"));
+    columnaCurso->addWidget(etiquetaCampo(QStringLiteral("Curso"), curso_));
+    columnaCurso->addWidget(curso_);
+    fila->addWidget(tipo_, 1, Qt::AlignTop);
+    fila->addWidget(prioridad_, 1, Qt::AlignTop);
+    fila->addLayout(columnaCurso, 2);
+    contenido()->addLayout(fila);
+}
 
-    const QString proyectoInicial = textoCampo(*editado, "proyectoId");
-    auto* proyecto = new SelectorProyecto(proyectoInicial.isEmpty() ? std::nullopt : std::optional(proyectoInicial),
-                                          QStringLiteral("Proyecto (opcional)"));
-    contenido->addWidget(proyecto);
-
-    auto* filaRepetir = new QHBoxLayout;
-    filaRepetir->setSpacing(12);
-    auto* repetir = new QCheckBox(QStringLiteral("Repetir cada semana"));
-    repetir->setObjectName(QStringLiteral("repetir-evento"));
-    repetir->setChecked(textoCampo(*editado, "repetir") == evento::semanal);
-    auto* hasta = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(textoCampo(*editado, "repetirHasta")));
-    hasta->setObjectName(QStringLiteral("repetir-hasta"));
-    auto* errorHasta = mensaje(QStringLiteral("repetirHasta"));
-    auto* bloqueHasta = new QWidget;
-    auto* columnaHasta = new QVBoxLayout(bloqueHasta);
+void DialogoEvento::construirRepeticion()
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(12);
+    repetir_ = new QCheckBox(QStringLiteral("Repetir cada semana"));
+    repetir_->setObjectName(QStringLiteral("repetir-evento"));
+    repetir_->setChecked(textoCampo(editado_, "repetir") == evento::semanal);
+    hasta_ = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(textoCampo(editado_, "repetirHasta")));
+    hasta_->setObjectName(QStringLiteral("repetir-hasta"));
+    errorHasta_ = etiquetaMensaje(QStringLiteral("repetirHasta"));
+    bloqueHasta_ = new QWidget;
+    auto* columnaHasta = new QVBoxLayout(bloqueHasta_);
     columnaHasta->setContentsMargins(0, 0, 0, 0);
     columnaHasta->setSpacing(3);
-    columnaHasta->addWidget(hasta);
-    columnaHasta->addWidget(errorHasta);
-    bloqueHasta->setVisible(repetir->isChecked());
-    filaRepetir->addWidget(repetir, 1, Qt::AlignVCenter);
-    filaRepetir->addWidget(bloqueHasta, 1);
-    contenido->addLayout(filaRepetir);
+    columnaHasta->addWidget(hasta_);
+    columnaHasta->addWidget(errorHasta_);
+    bloqueHasta_->setVisible(repetir_->isChecked());
+    fila->addWidget(repetir_, 1, Qt::AlignVCenter);
+    fila->addWidget(bloqueHasta_, 1);
+    contenido()->addLayout(fila);
+}
 
-    auto* notas = new QPlainTextEdit(textoCampo(*editado, "notas"));
-    notas->setObjectName(QStringLiteral("notas-evento"));
-    notas->setAccessibleName(QStringLiteral("Notas"));
-    notas->setTabChangesFocus(true);
-    notas->setFixedHeight(notas->fontMetrics().lineSpacing() * 2 + 20);
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Notas"), notas));
-    contenido->addWidget(notas);
+void DialogoEvento::construirNotas()
+{
+    notas_ = new QPlainTextEdit(textoCampo(editado_, "notas"));
+    notas_->setObjectName(QStringLiteral("notas-evento"));
+    notas_->setAccessibleName(QStringLiteral("Notas"));
+    notas_->setTabChangesFocus(true);
+    notas_->setFixedHeight(notas_->fontMetrics().lineSpacing() * 2 + 20);
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Notas"), notas_));
+    contenido()->addWidget(notas_);
+}
 
+void DialogoEvento::construirBotones()
+{
     auto* botones = new QHBoxLayout;
-    if (!nuevo) {
-        auto* eliminar = new QPushButton(QStringLiteral("Eliminar"));
-        eliminar->setObjectName(QStringLiteral("eliminar-evento"));
-        eliminar->setProperty("peligro", true);
-        botones->addWidget(eliminar);
-        QObject::connect(eliminar, &QPushButton::clicked, dialogo, [=] {
-            const Json& original = opciones.evento;
-            const QString nombre = textoCampo(original, "titulo");
-            const QString pregunta =
-                textoCampo(original, "repetir") == evento::semanal
-                    ? QStringLiteral("¿Eliminar «%1» y todas sus repeticiones? Irá a la papelera.").arg(nombre)
-                    : QStringLiteral("¿Eliminar «%1»? Irá a la papelera.").arg(nombre);
-            if (!preguntar(pregunta, dialogo))
-                return;
-            try {
-                almacen().eliminar(colecciones::eventos, opciones.id);
-            } catch (const std::exception& fallo) {
-                avisar(QString::fromUtf8(fallo.what()), TipoMensaje::error);
-                return;
-            }
-            avisar(QStringLiteral("Evento enviado a la papelera."));
-            dialogo->cerrar();
-            if (opciones.alCambiar)
-                opciones.alCambiar();
-        });
+    if (!esNuevo()) {
+        eliminar_ = new QPushButton(QStringLiteral("Eliminar"));
+        eliminar_->setObjectName(QStringLiteral("eliminar-evento"));
+        eliminar_->setProperty("peligro", true);
+        botones->addWidget(eliminar_);
     }
     botones->addStretch(1);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
-    auto* enviar = new QPushButton(nuevo ? QStringLiteral("Crear evento") : QStringLiteral("Guardar cambios"));
-    enviar->setObjectName(QStringLiteral("enviar-evento"));
-    enviar->setProperty("primario", true);
-    botones->addWidget(cancelar);
-    botones->addWidget(enviar);
-    contenido->addLayout(botones);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"));
+    enviar_ = new QPushButton(esNuevo() ? QStringLiteral("Crear evento") : QStringLiteral("Guardar cambios"));
+    enviar_->setObjectName(QStringLiteral("enviar-evento"));
+    enviar_->setProperty("primario", true);
+    botones->addWidget(cancelar_);
+    botones->addWidget(enviar_);
+    contenido()->addLayout(botones);
+}
 
-    // Messages appear only once the user has tried to save, and then follow every edit.
-    auto mostrarErrores = [=] {
-        const auto errores = *intentado ? validarEvento(*editado) : std::map<QString, QString>{};
-        for (QLabel* etiqueta : {errorTitulo, errorInicio, errorFin, errorHasta}) {
-            const QString campo = etiqueta->objectName().mid(6);
-            const auto it = errores.find(campo);
-            etiqueta->setText(it == errores.end() ? QString() : it->second);
-            etiqueta->setVisible(it != errores.end());
-        }
-        titulo->setProperty("invalido", errores.count(QStringLiteral("titulo")) > 0);
-        repulir(titulo);
-    };
-
-    auto rehacerInicio = [=] {
-        const QString dia = fecha->texto();
-        const auto horaElegida = hora->hora();
-        fijarOQuitar(*editado, "inicio", dia.isEmpty() ? QString() : horaElegida ? dia + QLatin1Char('T') + *horaElegida : dia);
-        if (!editado->contains("inicio"))
-            (*editado)["inicio"] = "";
-        if (!horaElegida) {
-            editado->erase("fin");
-            fin->setHora(std::nullopt);
-        } else {
-            fin->setPropuesta(QTime::fromString(*horaElegida, QStringLiteral("HH:mm")).addSecs(3600));
-        }
-        fin->setEnabled(horaElegida.has_value());
-        mostrarErrores();
-    };
-
-    QObject::connect(titulo, &QLineEdit::textEdited, dialogo, [=](const QString& valor) {
-        (*editado)["titulo"] = valor.toStdString();
+void DialogoEvento::conectarCampos()
+{
+    connect(titulo_, &QLineEdit::textEdited, this, [this](const QString& valor) {
+        editado_["titulo"] = valor.toStdString();
         mostrarErrores();
     });
-    QObject::connect(fecha, &CampoFecha::fechaCambiada, dialogo, rehacerInicio);
-    QObject::connect(hora, &CampoHora::horaCambiada, dialogo, rehacerInicio);
-    QObject::connect(fin, &CampoHora::horaCambiada, dialogo, [=](std::optional<QString> valor) {
-        fijarOQuitar(*editado, "fin", valor.value_or(QString()));
+    connect(fecha_, &CampoFecha::fechaCambiada, this, &DialogoEvento::rehacerInicio);
+    connect(hora_, &CampoHora::horaCambiada, this, &DialogoEvento::rehacerInicio);
+    connect(fin_, &CampoHora::horaCambiada, this, [this](std::optional<QString> valor) {
+        fijarOQuitar(editado_, "fin", valor.value_or(QString()));
         mostrarErrores();
     });
-    QObject::connect(tipo, &CampoSeleccion::valorCambiado, dialogo,
-                     [=](const QString& valor) { (*editado)["tipo"] = valor.toStdString(); });
-    QObject::connect(prioridad, &CampoSeleccion::valorCambiado, dialogo,
-                     [=](const QString& valor) { fijarOQuitar(*editado, "prioridad", valor); });
-    QObject::connect(curso, &QLineEdit::textEdited, dialogo,
-                     [=](const QString& valor) { fijarOQuitar(*editado, "curso", valor); });
-    QObject::connect(proyecto, &SelectorProyecto::valorCambiado, dialogo,
-                     [=](std::optional<QString> valor) { fijarOQuitar(*editado, "proyectoId", valor.value_or(QString())); });
-    QObject::connect(notas, &QPlainTextEdit::textChanged, dialogo,
-                     [=] { fijarOQuitar(*editado, "notas", notas->toPlainText()); });
-    QObject::connect(repetir, &QCheckBox::toggled, dialogo, [=](bool activa) {
-        if (activa) {
-            QString propuesta = *hastaAnterior;
-            if (propuesta.isEmpty()) {
-                const QString desde = esFecha(textoCampo(*editado, "inicio")) ? textoCampo(*editado, "inicio").left(10) : hoy();
-                propuesta = sumarDias(desde, evento::diasRepeticionPropuesta);
-            }
-            (*editado)["repetir"] = evento::semanal.toStdString();
-            (*editado)["repetirHasta"] = propuesta.toStdString();
-            hasta->setFecha(fechaDe(propuesta));
-        } else {
-            editado->erase("repetir");
-            editado->erase("repetirHasta");
-        }
-        bloqueHasta->setVisible(activa);
-        mostrarErrores();
-    });
-    QObject::connect(hasta, &CampoFecha::fechaCambiada, dialogo, [=](std::optional<QDate> valor) {
-        if (!repetir->isChecked())
+    connect(tipo_, &CampoSeleccion::valorCambiado, this,
+            [this](const QString& valor) { editado_["tipo"] = valor.toStdString(); });
+    connect(prioridad_, &CampoSeleccion::valorCambiado, this,
+            [this](const QString& valor) { fijarOQuitar(editado_, "prioridad", valor); });
+    connect(curso_, &QLineEdit::textEdited, this, [this](const QString& valor) { fijarOQuitar(editado_, "curso", valor); });
+    connect(proyecto_, &SelectorProyecto::valorCambiado, this,
+            [this](std::optional<QString> valor) { fijarOQuitar(editado_, "proyectoId", valor.value_or(QString())); });
+    connect(notas_, &QPlainTextEdit::textChanged, this, [this] { fijarOQuitar(editado_, "notas", notas_->toPlainText()); });
+    connect(repetir_, &QCheckBox::toggled, this, &DialogoEvento::alternarRepeticion);
+    connect(hasta_, &CampoFecha::fechaCambiada, this, [this](std::optional<QDate> valor) {
+        if (!repetir_->isChecked())
             return;
-        *hastaAnterior = valor ? valor->toString(Qt::ISODate) : QString();
-        fijarOQuitar(*editado, "repetirHasta", *hastaAnterior);
+        hastaAnterior_ = valor ? valor->toString(Qt::ISODate) : QString();
+        fijarOQuitar(editado_, "repetirHasta", hastaAnterior_);
         mostrarErrores();
     });
 
-    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &Dialogo::cerrar);
-    QObject::connect(enviar, &QPushButton::clicked, dialogo, [=] {
-        *intentado = true;
-        mostrarErrores();
-        if (!validarEvento(*editado).empty())
-            return;
-        Json guardar = *editado;
-        guardar["titulo"] = textoCampo(guardar, "titulo").trimmed().toStdString();
-        // Absent and empty fields are left out of what is stored.
-        for (auto it = guardar.begin(); it != guardar.end();) {
-            if (it->is_null() || (it->is_string() && it->get<std::string>().empty()))
-                it = guardar.erase(it);
-            else
-                ++it;
-        }
-        const QString id = nuevo ? idElemento(evento::prefijoId) : opciones.id;
-        try {
-            almacen().guardar(colecciones::eventos, id, guardar);
-        } catch (const std::exception& fallo) {
-            avisar(QString::fromUtf8(fallo.what()), TipoMensaje::error);
-            return;
-        }
-        avisar(nuevo ? QStringLiteral("Evento creado.") : QStringLiteral("Evento actualizado."));
-        dialogo->cerrar();
-        if (opciones.alCambiar)
-            opciones.alCambiar();
-    });
+    if (eliminar_)
+        connect(eliminar_, &QPushButton::clicked, this, &DialogoEvento::eliminar);
+    connect(cancelar_, &QPushButton::clicked, this, &Dialogo::cerrar);
+    connect(enviar_, &QPushButton::clicked, this, &DialogoEvento::guardar);
+}
 
-    dialogo->abrir();
-    return dialogo;
+void DialogoEvento::rehacerInicio()
+{
+    const QString dia = fecha_->texto();
+    const auto horaElegida = hora_->hora();
+    fijarOQuitar(editado_, "inicio", dia.isEmpty() ? QString() : horaElegida ? dia + QLatin1Char('T') + *horaElegida : dia);
+    if (!editado_.contains("inicio"))
+        editado_["inicio"] = "";
+    if (!horaElegida) {
+        editado_.erase("fin");
+        fin_->setHora(std::nullopt);
+    } else {
+        fin_->setPropuesta(QTime::fromString(*horaElegida, QStringLiteral("HH:mm")).addSecs(3600));
+    }
+    fin_->setEnabled(horaElegida.has_value());
+    mostrarErrores();
+}
+
+void DialogoEvento::alternarRepeticion(bool activa)
+{
+    if (activa) {
+        QString propuesta = hastaAnterior_;
+        if (propuesta.isEmpty()) {
+            const QString desde = esFecha(textoCampo(editado_, "inicio")) ? textoCampo(editado_, "inicio").left(10) : hoy();
+            propuesta = sumarDias(desde, evento::diasRepeticionPropuesta);
+        }
+        editado_["repetir"] = evento::semanal.toStdString();
+        editado_["repetirHasta"] = propuesta.toStdString();
+        hasta_->setFecha(fechaDe(propuesta));
+    } else {
+        editado_.erase("repetir");
+        editado_.erase("repetirHasta");
+    }
+    bloqueHasta_->setVisible(activa);
+    mostrarErrores();
+}
+
+// Messages appear only once the user has tried to save, and then follow every edit.
+void DialogoEvento::mostrarErrores()
+{
+    const auto errores = intentado_ ? validarEvento(editado_) : std::map<QString, QString>{};
+    for (QLabel* etiqueta : {errorTitulo_, errorInicio_, errorFin_, errorHasta_}) {
+        const QString campo = etiqueta->objectName().mid(6);
+        const auto it = errores.find(campo);
+        etiqueta->setText(it == errores.end() ? QString() : it->second);
+        etiqueta->setVisible(it != errores.end());
+    }
+    titulo_->setProperty("invalido", errores.count(QStringLiteral("titulo")) > 0);
+    repulir(titulo_);
+}
+
+QString DialogoEvento::mensaje(const QString& campo) const
+{
+    const auto* etiqueta = findChild<QLabel*>(QStringLiteral("error-") + campo);
+    return etiqueta && !etiqueta->isHidden() ? etiqueta->text() : QString();
+}
+
+Json DialogoEvento::documentoAGuardar() const
+{
+    Json guardar = editado_;
+    guardar["titulo"] = textoCampo(guardar, "titulo").trimmed().toStdString();
+    // Absent and empty fields are left out of what is stored.
+    for (auto it = guardar.begin(); it != guardar.end();) {
+        if (it->is_null() || (it->is_string() && it->get<std::string>().empty()))
+            it = guardar.erase(it);
+        else
+            ++it;
+    }
+    return guardar;
+}
+
+bool DialogoEvento::guardar()
+{
+    intentado_ = true;
+    mostrarErrores();
+    if (!validarEvento(editado_).empty())
+        return false;
+    const Json documento = documentoAGuardar();
+    const QString id = esNuevo() ? idElemento(evento::prefijoId) : id_;
+    if (!intentar([&] { almacen().guardar(colecciones::eventos, id, documento); }))
+        return false;
+    avisar(esNuevo() ? QStringLiteral("Evento creado.") : QStringLiteral("Evento actualizado."));
+    terminar();
+    return true;
+}
+
+bool DialogoEvento::eliminar()
+{
+    if (esNuevo())
+        return false;
+    const QString nombre = textoCampo(original_, "titulo");
+    const QString pregunta = textoCampo(original_, "repetir") == evento::semanal
+                                 ? QStringLiteral("¿Eliminar «%1» y todas sus repeticiones? Irá a la papelera.").arg(nombre)
+                                 : QStringLiteral("¿Eliminar «%1»? Irá a la papelera.").arg(nombre);
+    if (!preguntar(pregunta, this))
+        return false;
+    if (!intentar([this] { almacen().eliminar(colecciones::eventos, id_); }))
+        return false;
+    avisar(QStringLiteral("Evento enviado a la papelera."));
+    terminar();
+    return true;
+}
+
+void DialogoEvento::terminar()
+{
+    cerrar();
+    if (alCambiar_)
+        alCambiar_();
 }
 
 } // namespace vellisca

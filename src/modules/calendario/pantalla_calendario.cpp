@@ -11,10 +11,10 @@
 #include "modules/calendario/punto_tipo.h"
 #include "modules/calendario/tarjeta_dia.h"
 #include "shell/apariencia.h"
-#include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/dialogo.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/pestanas.h"
 #include "shell/tarjeta.h"
 #include "store/almacen.h"
@@ -29,8 +29,6 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
-
-#include <exception>
 
 namespace vellisca {
 
@@ -263,11 +261,7 @@ QString PantallaCalendario::tituloPeriodo() const
 
 void PantallaCalendario::recargar()
 {
-    try {
-        datos_ = leerDatosAgenda();
-    } catch (const std::exception& fallo) {
-        avisar(QString::fromUtf8(fallo.what()), TipoMensaje::error);
-    }
+    intentar([this] { datos_ = leerDatosAgenda(); });
     refrescar();
 }
 
@@ -336,8 +330,7 @@ void PantallaCalendario::nuevoEvento(const QString& fecha)
 {
     if (dialogo_)
         return;
-    dialogo_ = abrirDialogoEvento(this, {QString(), eventoNuevo(esFecha(fecha) ? fecha : hoy()),
-                                         [this] { recargar(); }});
+    dialogo_ = DialogoEvento::abrirNuevo(this, esFecha(fecha) ? fecha : hoy(), [this] { recargar(); });
 }
 
 void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
@@ -347,8 +340,8 @@ void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
             return;
         for (const RegistroAlmacenado& registro : datos_.eventos)
             if (registro.id == elemento.id) {
-                dialogo_ = abrirDialogoEvento(this, {registro.id, normalizarEvento(registro.datos),
-                                                     [this] { recargar(); }});
+                dialogo_ = DialogoEvento::abrirEdicion(this, registro.id, normalizarEvento(registro.datos),
+                                                       [this] { recargar(); });
                 return;
             }
         return;
@@ -361,14 +354,12 @@ void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
 
 void PantallaCalendario::alternarTarea(const QString& id, bool hecha)
 {
-    try {
+    intentar([&] {
         const auto registro = almacen().obtener(colecciones::tareas, id);
         if (registro)
             almacen().guardar(colecciones::tareas, id,
                               cambiarEstadoTarea(registro->datos, hecha ? tarea::hecha : tarea::pendiente, ahora()));
-    } catch (const std::exception& fallo) {
-        avisar(QString::fromUtf8(fallo.what()), TipoMensaje::error);
-    }
+    });
     recargar();
 }
 

@@ -12,6 +12,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
 #include "store/almacen.h"
@@ -28,7 +29,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <map>
 
 namespace vellisca {
@@ -38,11 +38,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const std::vector<FiltroArchivo> filtroRespaldo{{QStringLiteral("Respaldo Vellisca"), {QStringLiteral("json")}}};
-
-QString mensajeDe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 QLabel* nota(const QString& contenido)
 {
@@ -192,13 +187,7 @@ Tarjeta* PantallaConfiguracion::crearDatos()
     if (!carpeta.isEmpty()) {
         auto* abrir = new QPushButton(icono(QStringLiteral("folder-open"), Rol::texto),
                                       QStringLiteral("Abrir carpeta de datos"));
-        connect(abrir, &QPushButton::clicked, this, [] {
-            try {
-                plataforma().abrirCarpetaDatos();
-            } catch (const std::exception& error) {
-                avisar(mensajeDe(error), TipoMensaje::error);
-            }
-        });
+        connect(abrir, &QPushButton::clicked, this, [] { intentar([] { plataforma().abrirCarpetaDatos(); }); });
         botones->addWidget(abrir);
     }
     botones->addStretch(1);
@@ -243,23 +232,24 @@ QString PantallaConfiguracion::nombreRespaldo(const QDateTime& momento)
 
 void PantallaConfiguracion::exportarRespaldo()
 {
-    try {
-        const Json respaldo = almacen().exportar();
-        const auto registros = respaldo.find("registros");
-        const int cantidad = registros != respaldo.end() && registros->is_array() ? int(registros->size()) : 0;
-        const QByteArray contenido = QByteArray::fromStdString(respaldo.dump(1));
-        const auto guardado =
-            plataforma().guardarArchivo(nombreRespaldo(QDateTime::currentDateTimeUtc()), contenido, filtroRespaldo);
-        if (guardado)
-            avisar(QStringLiteral("Respaldo guardado (%1 documentos).").arg(cantidad));
-    } catch (const std::exception& error) {
-        avisar(QStringLiteral("No se pudo exportar: %1").arg(mensajeDe(error)), TipoMensaje::error);
-    }
+    intentar(
+        [] {
+            const Json respaldo = almacen().exportar();
+            const auto registros = respaldo.find("registros");
+            const int cantidad = registros != respaldo.end() && registros->is_array() ? int(registros->size()) : 0;
+            const QByteArray contenido = QByteArray::fromStdString(respaldo.dump(1));
+            const auto guardado =
+                plataforma().guardarArchivo(nombreRespaldo(QDateTime::currentDateTimeUtc()), contenido, filtroRespaldo);
+            if (guardado)
+                avisar(QStringLiteral("Respaldo guardado (%1 documentos).").arg(cantidad));
+        },
+        QStringLiteral("No se pudo exportar: "));
 }
 
 void PantallaConfiguracion::importarRespaldo()
 {
-    try {
+    // The trash is listed again after an import or a failure, not when the user gave up on the way.
+    const bool sinFallo = intentar([this] {
         const auto elegido = plataforma().elegirArchivo(filtroRespaldo);
         if (!elegido)
             return;
@@ -277,10 +267,10 @@ void PantallaConfiguracion::importarRespaldo()
         Ajustes::instancia().cargar();
         avisar(QStringLiteral("Respaldo importado: %1 documentos. Reinicia la aplicación para ver todos los cambios.")
                    .arg(cantidad));
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
-    recargarPapelera();
+        recargarPapelera();
+    });
+    if (!sinFallo)
+        recargarPapelera();
 }
 
 QString PantallaConfiguracion::etiquetaColeccion(const QString& coleccion)
@@ -315,11 +305,7 @@ QString PantallaConfiguracion::nombreElementoPapelera(const Json& entrada)
 void PantallaConfiguracion::recargarPapelera()
 {
     std::vector<RegistroAlmacenado> registros;
-    try {
-        registros = almacen().listar(colecciones::papelera);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    intentar([&] { registros = almacen().listar(colecciones::papelera); });
     papelera_->setTitulo(QStringLiteral("Papelera (%1)").arg(registros.size()));
     vaciar_->setVisible(!registros.empty());
     papeleraVacia_->setVisible(registros.empty());
@@ -348,12 +334,10 @@ void PantallaConfiguracion::recargarPapelera()
 
 void PantallaConfiguracion::restaurar(const QString& coleccion, const QString& id)
 {
-    try {
+    intentar([&] {
         almacen().restaurar(coleccion, id);
         avisar(QStringLiteral("Elemento restaurado."));
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    });
     recargarPapelera();
 }
 
@@ -361,12 +345,10 @@ void PantallaConfiguracion::vaciarPapelera()
 {
     if (!preguntar(QStringLiteral("Los elementos de la papelera se eliminarán definitivamente. ¿Continuar?"), this))
         return;
-    try {
+    intentar([] {
         const int cantidad = almacen().vaciarPapelera();
         avisar(QStringLiteral("%1 elementos eliminados definitivamente.").arg(cantidad));
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    });
     recargarPapelera();
 }
 

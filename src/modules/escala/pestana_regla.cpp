@@ -14,6 +14,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/tarjeta.h"
 
 #include <QComboBox>
@@ -88,16 +89,12 @@ void PestanaRegla::actualizar()
 
 void PestanaRegla::exportar()
 {
-    try {
+    intentar([&] {
         const Scale& escala = escala_->escala();
         const ReglaGraficaSvg svg = graphicScaleSvg(escala, tramos_->valor().toInt(), largo_->valor().toDouble());
         if (plataforma().guardarArchivo(nombreArchivoReglaGrafica(escala), svg.svg, {{u"Imagen SVG"_s, {u"svg"_s}}}))
             avisar(u"Regla gráfica guardada."_s);
-    } catch (const Error& error) {
-        avisar(error.mensaje(), TipoMensaje::error);
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
 }
 
 } // namespace vellisca

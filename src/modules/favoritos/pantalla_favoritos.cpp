@@ -7,6 +7,7 @@
 #include "shell/cabecera.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/almacen.h"
@@ -161,12 +162,10 @@ void PantallaFavoritos::anadirElegida()
     for (const Herramienta& herramienta : modulo->herramientas)
         if (herramienta.sub == elegida[1])
             titulo = herramienta.titulo;
-    try {
+    intentar([&] {
         Favoritos::instancia().agregar({modulo->id, elegida[1], {}}, titulo, modulo->titulo);
         avisar(QStringLiteral("«%1» añadido a Favoritos.").arg(titulo));
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
 }
 
 void PantallaFavoritos::recargar()
@@ -203,11 +202,7 @@ void PantallaFavoritos::recargar()
     // this screen, so that one asks for its own reload.
     auto quitarSeguro = [this](std::function<void()> accion, bool recargarDespues) {
         return [this, accion, recargarDespues] {
-            try {
-                accion();
-            } catch (const std::exception& error) {
-                avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-            }
+            intentar(accion);
             if (recargarDespues)
                 QMetaObject::invokeMethod(this, &PantallaFavoritos::recargar, Qt::QueuedConnection);
         };

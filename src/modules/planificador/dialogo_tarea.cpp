@@ -5,9 +5,9 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
 #include "shell/campo_seleccion.h"
-#include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
+#include "shell/intentar.h"
 #include "shell/selector_proyecto.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
@@ -20,9 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
-#include <memory>
 
 namespace vellisca {
 
@@ -42,101 +39,142 @@ std::vector<OpcionSeleccion> opciones(const std::vector<tarea::Opcion>& lista, b
 
 } // namespace
 
-Dialogo* abrirDialogoTarea(QWidget* ventana, OpcionesDialogoTarea opcionesDialogo)
+DialogoTarea* DialogoTarea::abrirTarea(QWidget* ventana, const QString& id, const Json& tarea, AlGuardar alGuardar,
+                                       std::function<void()> alCerrarSinGuardar)
 {
-    const bool nueva = opcionesDialogo.id.isEmpty();
-    auto* dialogo = new Dialogo(nueva ? QStringLiteral("Nueva tarea") : QStringLiteral("Editar tarea"), ventana);
-    // The task in the dialog changes as the user edits; it is stored only on submit.
-    auto tareaEditada = std::make_shared<Json>(opcionesDialogo.tarea.is_object() ? opcionesDialogo.tarea : Json::object());
-    auto guardada = std::make_shared<bool>(false);
-
-    auto* contenido = dialogo->contenido();
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Tarea")));
-    auto* titulo = new QLineEdit(textoCampo(*tareaEditada, "titulo"));
-    titulo->setObjectName(QStringLiteral("titulo-tarea"));
-    titulo->setMaxLength(160);
-    titulo->setPlaceholderText(QStringLiteral("Ej.: Dibujar el corte A-A"));
-    titulo->setAccessibleName(QStringLiteral("Tarea"));
-    contenido->addWidget(titulo);
-    QLabel* error = mensajeCampo();
-    contenido->addWidget(error);
-
-    auto* fila = new QHBoxLayout;
-    fila->setSpacing(12);
-    const QString estadoActual = textoCampo(*tareaEditada, "estado").isEmpty() ? tarea::pendiente : textoCampo(*tareaEditada, "estado");
-    auto* estado = new CampoSeleccion(estadoActual, opciones(tarea::estados(), false), QStringLiteral("Estado"));
-    auto* fecha = new CampoFecha(QStringLiteral("Fecha límite"),
-                                 textoCampo(*tareaEditada, "limite").isEmpty()
-                                     ? std::nullopt
-                                     : std::optional(QDate::fromString(textoCampo(*tareaEditada, "limite").left(10), Qt::ISODate)));
-    auto* prioridad = new CampoSeleccion(textoCampo(*tareaEditada, "prioridad"), opciones(tarea::prioridades(), true),
-                                         QStringLiteral("Prioridad"));
-    fila->addWidget(estado);
-    fila->addWidget(fecha);
-    fila->addWidget(prioridad);
-    contenido->addLayout(fila);
-
-    const QString proyecto = textoCampo(*tareaEditada, "proyectoId");
-    auto* selector = new SelectorProyecto(proyecto.isEmpty() ? std::nullopt : std::optional(proyecto),
-                                          QStringLiteral("Proyecto (opcional)"));
-    contenido->addWidget(selector);
-
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Notas")));
-    auto* notas = new QPlainTextEdit(textoCampo(*tareaEditada, "notas"));
-    notas->setAccessibleName(QStringLiteral("Notas"));
-    notas->setFixedHeight(notas->fontMetrics().lineSpacing() * 3 + 20);
-    contenido->addWidget(notas);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
-    auto* enviar = new QPushButton(nueva ? QStringLiteral("Crear tarea") : QStringLiteral("Guardar cambios"));
-    enviar->setObjectName(QStringLiteral("enviar-tarea"));
-    enviar->setProperty("primario", true);
-    botones->addWidget(cancelar);
-    botones->addWidget(enviar);
-    contenido->addLayout(botones);
-
-    QObject::connect(titulo, &QLineEdit::textEdited, error, [error] { error->hide(); });
-    QObject::connect(estado, &CampoSeleccion::valorCambiado, dialogo, [tareaEditada](const QString& valor) {
-        *tareaEditada = cambiarEstadoTarea(*tareaEditada, valor, ahora());
-    });
-    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &Dialogo::cerrar);
-    QObject::connect(dialogo, &Dialogo::cerrado, dialogo, [guardada, alCerrar = opcionesDialogo.alCerrarSinGuardar] {
-        if (!*guardada && alCerrar)
-            alCerrar();
-    });
-    QObject::connect(enviar, &QPushButton::clicked, dialogo, [=] {
-        const QString tituloLimpio = titulo->text().trimmed();
-        if (tituloLimpio.isEmpty()) {
-            error->setText(QStringLiteral("Escribe la tarea."));
-            error->show();
-            repulir(error);
-            return;
-        }
-        Json guardar = *tareaEditada;
-        guardar["titulo"] = tituloLimpio.toStdString();
-        if (!guardar.contains("estado"))
-            guardar["estado"] = estado->valor().toStdString();
-        fijarOQuitar(guardar, "limite", fecha->texto());
-        fijarOQuitar(guardar, "prioridad", prioridad->valor());
-        fijarOQuitar(guardar, "proyectoId", selector->valor().value_or(QString()));
-        fijarOQuitar(guardar, "notas", notas->toPlainText());
-        const QString id = nueva ? idElemento(QStringLiteral("tarea")) : opcionesDialogo.id;
-        try {
-            almacen().guardar(colecciones::tareas, id, guardar);
-        } catch (const std::exception& fallo) {
-            avisar(QString::fromUtf8(fallo.what()), TipoMensaje::error);
-            return;
-        }
-        *guardada = true;
-        avisar(nueva ? QStringLiteral("Tarea creada.") : QStringLiteral("Tarea actualizada."));
-        dialogo->cerrar();
-        if (opcionesDialogo.alGuardar)
-            opcionesDialogo.alGuardar(id);
-    });
+    auto* dialogo = new DialogoTarea(ventana, id, tarea, std::move(alGuardar), std::move(alCerrarSinGuardar));
     dialogo->abrir();
     return dialogo;
+}
+
+DialogoTarea::DialogoTarea(QWidget* ventana, const QString& id, const Json& tarea, AlGuardar alGuardar,
+                           std::function<void()> alCerrarSinGuardar)
+    : Dialogo(id.isEmpty() ? QStringLiteral("Nueva tarea") : QStringLiteral("Editar tarea"), ventana),
+      id_(id),
+      alGuardar_(std::move(alGuardar)),
+      editada_(tarea.is_object() ? tarea : Json::object())
+{
+    construirFormulario();
+    conectarCampos();
+    if (alCerrarSinGuardar)
+        connect(this, &Dialogo::cerrado, this, [this, alCerrar = std::move(alCerrarSinGuardar)] {
+            if (!guardada_)
+                alCerrar();
+        });
+}
+
+void DialogoTarea::construirFormulario()
+{
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Tarea")));
+    titulo_ = new QLineEdit(textoCampo(editada_, "titulo"));
+    titulo_->setObjectName(QStringLiteral("titulo-tarea"));
+    titulo_->setMaxLength(160);
+    titulo_->setPlaceholderText(QStringLiteral("Ej.: Dibujar el corte A-A"));
+    titulo_->setAccessibleName(QStringLiteral("Tarea"));
+    contenido()->addWidget(titulo_);
+    error_ = mensajeCampo();
+    contenido()->addWidget(error_);
+
+    construirFila();
+
+    const QString proyecto = textoCampo(editada_, "proyectoId");
+    proyecto_ = new SelectorProyecto(proyecto.isEmpty() ? std::nullopt : std::optional(proyecto),
+                                     QStringLiteral("Proyecto (opcional)"));
+    contenido()->addWidget(proyecto_);
+
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Notas")));
+    notas_ = new QPlainTextEdit(textoCampo(editada_, "notas"));
+    notas_->setAccessibleName(QStringLiteral("Notas"));
+    notas_->setFixedHeight(notas_->fontMetrics().lineSpacing() * 3 + 20);
+    contenido()->addWidget(notas_);
+
+    construirBotones();
+}
+
+// State, due date and priority side by side.
+void DialogoTarea::construirFila()
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(12);
+    const QString estadoActual = textoCampo(editada_, "estado").isEmpty() ? tarea::pendiente : textoCampo(editada_, "estado");
+    estado_ = new CampoSeleccion(estadoActual, opciones(tarea::estados(), false), QStringLiteral("Estado"));
+    const QString limite = textoCampo(editada_, "limite");
+    limite_ = new CampoFecha(QStringLiteral("Fecha límite"),
+                             limite.isEmpty() ? std::nullopt
+                                              : std::optional(QDate::fromString(limite.left(10), Qt::ISODate)));
+    prioridad_ = new CampoSeleccion(textoCampo(editada_, "prioridad"), opciones(tarea::prioridades(), true),
+                                    QStringLiteral("Prioridad"));
+    fila->addWidget(estado_);
+    fila->addWidget(limite_);
+    fila->addWidget(prioridad_);
+    contenido()->addLayout(fila);
+}
+
+void DialogoTarea::construirBotones()
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"));
+    enviar_ = new QPushButton(esNueva() ? QStringLiteral("Crear tarea") : QStringLiteral("Guardar cambios"));
+    enviar_->setObjectName(QStringLiteral("enviar-tarea"));
+    enviar_->setProperty("primario", true);
+    botones->addWidget(cancelar_);
+    botones->addWidget(enviar_);
+    contenido()->addLayout(botones);
+}
+
+void DialogoTarea::conectarCampos()
+{
+    connect(titulo_, &QLineEdit::textEdited, error_, [this] { error_->hide(); });
+    // Through the one state change of the program, so `hecha` carries the moment it was done.
+    connect(estado_, &CampoSeleccion::valorCambiado, this,
+            [this](const QString& valor) { editada_ = cambiarEstadoTarea(editada_, valor, ahora()); });
+    connect(cancelar_, &QPushButton::clicked, this, &Dialogo::cerrar);
+    connect(enviar_, &QPushButton::clicked, this, &DialogoTarea::guardar);
+}
+
+QString DialogoTarea::mensaje() const
+{
+    return error_->isHidden() ? QString() : error_->text();
+}
+
+void DialogoTarea::mostrarError(const QString& texto)
+{
+    error_->setText(texto);
+    error_->show();
+    repulir(error_);
+}
+
+Json DialogoTarea::documentoAGuardar(const QString& tituloLimpio) const
+{
+    Json guardar = editada_;
+    guardar["titulo"] = tituloLimpio.toStdString();
+    if (!guardar.contains("estado"))
+        guardar["estado"] = estado_->valor().toStdString();
+    fijarOQuitar(guardar, "limite", limite_->texto());
+    fijarOQuitar(guardar, "prioridad", prioridad_->valor());
+    fijarOQuitar(guardar, "proyectoId", proyecto_->valor().value_or(QString()));
+    fijarOQuitar(guardar, "notas", notas_->toPlainText());
+    return guardar;
+}
+
+bool DialogoTarea::guardar()
+{
+    const QString tituloLimpio = titulo_->text().trimmed();
+    if (tituloLimpio.isEmpty()) {
+        mostrarError(QStringLiteral("Escribe la tarea."));
+        return false;
+    }
+    const Json documento = documentoAGuardar(tituloLimpio);
+    const QString id = esNueva() ? idElemento(QStringLiteral("tarea")) : id_;
+    if (!intentar([&] { almacen().guardar(colecciones::tareas, id, documento); }))
+        return false;
+    guardada_ = true;
+    avisar(esNueva() ? QStringLiteral("Tarea creada.") : QStringLiteral("Tarea actualizada."));
+    cerrar();
+    if (alGuardar_)
+        alGuardar_(id);
+    return true;
 }
 
 } // namespace vellisca

@@ -11,6 +11,7 @@
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
@@ -33,8 +34,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace vellisca {
 
@@ -181,7 +180,7 @@ void PantallaPlanificador::mostrar(const QString& sub, const QString&)
 
 void PantallaPlanificador::recargar()
 {
-    try {
+    intentar([this] {
         tareas_.clear();
         for (RegistroAlmacenado& registro : almacen().listar(colecciones::tareas)) {
             registro.datos = normalizarTarea(registro.datos);
@@ -190,9 +189,7 @@ void PantallaPlanificador::recargar()
         proyectos_.clear();
         for (const RegistroAlmacenado& proyecto : almacen().listar(colecciones::proyectos))
             proyectos_.push_back({proyecto.id, textoCampo(proyecto.datos, "nombre")});
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
 
     std::vector<OpcionSeleccion> opciones{{QString(), QStringLiteral("Todos los proyectos")},
                                           {QStringLiteral("-"), QStringLiteral("Sin proyecto")}};
@@ -387,11 +384,7 @@ void PantallaPlanificador::cambiarEstado(const QString& id, const QString& estad
     const RegistroAlmacenado* registro = buscar(id);
     if (!registro || textoCampo(registro->datos, "estado") == estado)
         return;
-    try {
-        almacen().guardar(colecciones::tareas, id, cambiarEstadoTarea(registro->datos, estado, ahora()));
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    intentar([&] { almacen().guardar(colecciones::tareas, id, cambiarEstadoTarea(registro->datos, estado, ahora())); });
     recargar();
 }
 
@@ -402,12 +395,10 @@ void PantallaPlanificador::eliminar(const QString& id)
         return;
     if (!preguntar(QStringLiteral("¿Eliminar la tarea «%1»? Irá a la papelera.").arg(textoCampo(registro->datos, "titulo")), this))
         return;
-    try {
+    intentar([&] {
         almacen().eliminar(colecciones::tareas, id);
         avisar(QStringLiteral("Tarea enviada a la papelera."));
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
     recargar();
 }
 
@@ -415,22 +406,21 @@ void PantallaPlanificador::abrirDialogo(const QString& id)
 {
     if (dialogo_)
         return;
-    OpcionesDialogoTarea opciones;
-    opciones.id = id;
+    Json datos;
     if (const RegistroAlmacenado* registro = id.isEmpty() ? nullptr : buscar(id))
-        opciones.tarea = registro->datos;
+        datos = registro->datos;
     else
-        opciones.tarea = Json{{"titulo", ""}, {"estado", tarea::pendiente.toStdString()}};
-    opciones.alGuardar = [this](const QString&) {
+        datos = Json{{"titulo", ""}, {"estado", tarea::pendiente.toStdString()}};
+    auto alGuardar = [this](const QString&) {
         QMetaObject::invokeMethod(this, &PantallaPlanificador::recargar, Qt::QueuedConnection);
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
             irA(QStringLiteral("planificador"));
     };
-    opciones.alCerrarSinGuardar = [] {
+    auto alCerrarSinGuardar = [] {
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
             irA(QStringLiteral("planificador"));
     };
-    dialogo_ = abrirDialogoTarea(this, std::move(opciones));
+    dialogo_ = DialogoTarea::abrirTarea(this, id, datos, alGuardar, alCerrarSinGuardar);
 }
 
 } // namespace vellisca

@@ -16,6 +16,7 @@
 #include "shell/hoja_estilo.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
+#include "shell/intentar.h"
 #include "shell/trabajo_con_progreso.h"
 #include "shell/vaciar_disposicion.h"
 #include "shell/vacio.h"
@@ -31,8 +32,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace vellisca {
 
@@ -200,15 +199,13 @@ QWidget* ListaProyectos::crearHerramientas()
 
 void ListaProyectos::recargar()
 {
-    try {
+    intentar([&] {
         proyectos_ = listarProyectos();
         tareasAbiertas_.clear();
         for (const RegistroAlmacenado& registro : almacen().listar(colecciones::tareas))
             if (textoCampo(registro.datos, "estado") != tarea::hecha)
                 ++tareasAbiertas_[textoCampo(registro.datos, "proyectoId")];
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
+    });
     // The categories on offer follow the projects; the choice stays while it still exists.
     std::vector<OpcionSeleccion> opciones = {{QString(), QStringLiteral("Todas las categorías")}};
     for (const QString& categoria : categoriasDe(proyectos_))
@@ -305,17 +302,18 @@ void ListaProyectos::quitarFiltros()
 
 void ListaProyectos::alternarFavorito(const QString& id)
 {
-    try {
+    // The list is read again after the change or a failure; a project that is not there leaves it as it is.
+    const bool sinFallo = intentar([&] {
         const auto registro = leerProyecto(id);
         if (!registro)
             return;
         Json datos = registro->datos;
         datos["favorito"] = !marcaCampo(datos, "favorito");
         guardarProyecto(id, datos);
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-    }
-    recargar();
+        recargar();
+    });
+    if (!sinFallo)
+        recargar();
 }
 
 std::vector<TarjetaProyecto*> ListaProyectos::tarjetas() const
@@ -336,22 +334,17 @@ void ListaProyectos::abrirNuevo()
 {
     if (dialogoNuevo_)
         return;
-    ModalNuevoProyecto modal;
-    modal.categorias = categoriasDe(proyectos_);
-    modal.alCrear = [](const QString& id) { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); };
-    dialogoNuevo_ = modal.abrir(window());
+    dialogoNuevo_ = ModalNuevoProyecto::abrirCon(window(), categoriasDe(proyectos_), [](const QString& id) {
+        irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    });
 }
 
 void ListaProyectos::importar()
 {
     QStringList rutas;
-    try {
-        rutas = plataforma().elegirRutas({{paqueteProyecto::nombreFiltro, {paqueteProyecto::extension}}}, false);
-    } catch (const std::exception& error) {
-        avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-        return;
-    }
-    if (rutas.isEmpty())
+    const bool elegidas = intentar(
+        [&] { rutas = plataforma().elegirRutas({{paqueteProyecto::nombreFiltro, {paqueteProyecto::extension}}}, false); });
+    if (!elegidas || rutas.isEmpty())
         return;
     auto nuevoId = std::make_shared<QString>();
     TrabajoConProgreso::iniciar(

@@ -2,11 +2,10 @@
 
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
-#include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
-#include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
+#include "shell/intentar.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -15,9 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
-#include <memory>
 
 namespace vellisca {
 
@@ -33,103 +29,128 @@ void mostrarMensaje(QLabel* etiqueta, const QString& texto)
 
 } // namespace
 
-Dialogo* ModalNuevoProyecto::abrir(QWidget* ventana) const
+ModalNuevoProyecto* ModalNuevoProyecto::abrirCon(QWidget* ventana, const QStringList& categorias, AlCrear alCrear)
 {
-    auto* dialogo = new Dialogo(QStringLiteral("Nuevo proyecto"), ventana);
-    dialogo->setObjectName(QStringLiteral("nuevo-proyecto"));
-    QVBoxLayout* contenido = dialogo->contenido();
-
-    auto* nombre = new QLineEdit;
-    nombre->setObjectName(QStringLiteral("nombre"));
-    nombre->setMaxLength(proyecto::maximoNombre);
-    nombre->setPlaceholderText(QStringLiteral("Ej.: Biblioteca municipal – Taller V"));
-    auto* mensajeNombre = mensajeCampo();
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Nombre"), nombre));
-    contenido->addWidget(nombre);
-    contenido->addWidget(mensajeNombre);
-
-    auto* categoria = new QLineEdit;
-    categoria->setObjectName(QStringLiteral("categoria"));
-    categoria->setMaxLength(proyecto::maximoCategoria);
-    categoria->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
-    auto* sugerencias = new QCompleter(categorias, categoria);
-    sugerencias->setCaseSensitivity(Qt::CaseInsensitive);
-    sugerencias->setFilterMode(Qt::MatchContains);
-    categoria->setCompleter(sugerencias);
-    auto* mensajeCategoria = mensajeCampo();
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Carpeta o categoría (opcional)"), categoria));
-    contenido->addWidget(categoria);
-    contenido->addWidget(mensajeCategoria);
-
-    auto* entrega = new CampoFecha(QStringLiteral("Fecha de entrega (opcional)"));
-    entrega->setObjectName(QStringLiteral("entrega"));
-    auto* mensajeEntrega = mensajeCampo();
-    contenido->addWidget(entrega);
-    contenido->addWidget(mensajeEntrega);
-
-    auto* descripcion = new QPlainTextEdit;
-    descripcion->setObjectName(QStringLiteral("descripcion"));
-    descripcion->setTabChangesFocus(true);
-    descripcion->setFixedHeight(QFontMetrics(descripcion->font()).lineSpacing() * 3 + 20);
-    contenido->addWidget(etiquetaCampo(QStringLiteral("Descripción (opcional)"), descripcion));
-    contenido->addWidget(descripcion);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"));
-    auto* crear = new QPushButton(QStringLiteral("Crear proyecto"));
-    crear->setObjectName(QStringLiteral("crear"));
-    crear->setProperty("primario", true);
-    crear->setDefault(true);
-    botones->addWidget(cancelar);
-    botones->addWidget(crear);
-    contenido->addSpacing(6);
-    contenido->addLayout(botones);
-
-    // The name's message waits for the first attempt to create; the others show at once.
-    auto intentado = std::make_shared<bool>(false);
-    auto formulario = [=] {
-        return Json{{"nombre", nombre->text().toStdString()},
-                    {"categoria", categoria->text().toStdString()},
-                    {"entrega", entrega->texto().toStdString()},
-                    {"descripcion", descripcion->toPlainText().toStdString()}};
-    };
-    auto validar = [=] {
-        const auto mensajes = validarProyecto(formulario());
-        auto mensaje = [&](const char* campo) {
-            const auto it = mensajes.find(QString::fromLatin1(campo));
-            return it == mensajes.end() ? QString() : it->second;
-        };
-        mostrarMensaje(mensajeNombre, *intentado ? mensaje("nombre") : QString());
-        nombre->setProperty("invalido", *intentado && !mensaje("nombre").isEmpty());
-        repulir(nombre);
-        mostrarMensaje(mensajeCategoria, mensaje("categoria"));
-        mostrarMensaje(mensajeEntrega, mensaje("entrega"));
-        return mensajes.empty();
-    };
-    QObject::connect(nombre, &QLineEdit::textChanged, dialogo, validar);
-    QObject::connect(categoria, &QLineEdit::textChanged, dialogo, validar);
-    QObject::connect(entrega, &CampoFecha::fechaCambiada, dialogo, validar);
-    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &Dialogo::cerrar);
-    QObject::connect(nombre, &QLineEdit::returnPressed, crear, &QPushButton::click);
-    const auto alCrearProyecto = alCrear;
-    QObject::connect(crear, &QPushButton::clicked, dialogo, [=] {
-        *intentado = true;
-        if (!validar())
-            return;
-        try {
-            const QString id = crearProyecto(formulario());
-            dialogo->cerrar();
-            if (alCrearProyecto)
-                alCrearProyecto(id);
-        } catch (const std::exception& error) {
-            avisar(QString::fromUtf8(error.what()), TipoMensaje::error);
-        }
-    });
-    if (alCerrar)
-        QObject::connect(dialogo, &Dialogo::cerrado, dialogo, alCerrar);
+    auto* dialogo = new ModalNuevoProyecto(ventana, categorias, std::move(alCrear));
     dialogo->abrir();
     return dialogo;
+}
+
+ModalNuevoProyecto::ModalNuevoProyecto(QWidget* ventana, const QStringList& categorias, AlCrear alCrear)
+    : Dialogo(QStringLiteral("Nuevo proyecto"), ventana), alCrear_(std::move(alCrear))
+{
+    setObjectName(QStringLiteral("nuevo-proyecto"));
+    construirFormulario(categorias);
+    construirBotones();
+    conectarCampos();
+}
+
+void ModalNuevoProyecto::construirFormulario(const QStringList& categorias)
+{
+    nombre_ = new QLineEdit;
+    nombre_->setObjectName(QStringLiteral("nombre"));
+    nombre_->setMaxLength(proyecto::maximoNombre);
+    nombre_->setPlaceholderText(QStringLiteral("Ej.: Biblioteca municipal – Taller V"));
+    mensajeNombre_ = mensajeCampo();
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Nombre"), nombre_));
+    contenido()->addWidget(nombre_);
+    contenido()->addWidget(mensajeNombre_);
+
+    categoria_ = new QLineEdit;
+    categoria_->setObjectName(QStringLiteral("categoria"));
+    categoria_->setMaxLength(proyecto::maximoCategoria);
+    categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
+    auto* sugerencias = new QCompleter(categorias, categoria_);
+    sugerencias->setCaseSensitivity(Qt::CaseInsensitive);
+    sugerencias->setFilterMode(Qt::MatchContains);
+    categoria_->setCompleter(sugerencias);
+    mensajeCategoria_ = mensajeCampo();
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Carpeta o categoría (opcional)"), categoria_));
+    contenido()->addWidget(categoria_);
+    contenido()->addWidget(mensajeCategoria_);
+
+    entrega_ = new CampoFecha(QStringLiteral("Fecha de entrega (opcional)"));
+    entrega_->setObjectName(QStringLiteral("entrega"));
+    mensajeEntrega_ = mensajeCampo();
+    contenido()->addWidget(entrega_);
+    contenido()->addWidget(mensajeEntrega_);
+
+    descripcion_ = new QPlainTextEdit;
+    descripcion_->setObjectName(QStringLiteral("descripcion"));
+    descripcion_->setTabChangesFocus(true);
+    descripcion_->setFixedHeight(QFontMetrics(descripcion_->font()).lineSpacing() * 3 + 20);
+    contenido()->addWidget(etiquetaCampo(QStringLiteral("Descripción (opcional)"), descripcion_));
+    contenido()->addWidget(descripcion_);
+}
+
+void ModalNuevoProyecto::construirBotones()
+{
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"));
+    crear_ = new QPushButton(QStringLiteral("Crear proyecto"));
+    crear_->setObjectName(QStringLiteral("crear"));
+    crear_->setProperty("primario", true);
+    crear_->setDefault(true);
+    botones->addWidget(cancelar_);
+    botones->addWidget(crear_);
+    contenido()->addSpacing(6);
+    contenido()->addLayout(botones);
+}
+
+void ModalNuevoProyecto::conectarCampos()
+{
+    connect(nombre_, &QLineEdit::textChanged, this, &ModalNuevoProyecto::validar);
+    connect(categoria_, &QLineEdit::textChanged, this, &ModalNuevoProyecto::validar);
+    connect(entrega_, &CampoFecha::fechaCambiada, this, &ModalNuevoProyecto::validar);
+    connect(cancelar_, &QPushButton::clicked, this, &Dialogo::cerrar);
+    connect(nombre_, &QLineEdit::returnPressed, crear_, &QPushButton::click);
+    connect(crear_, &QPushButton::clicked, this, &ModalNuevoProyecto::crear);
+}
+
+Json ModalNuevoProyecto::formulario() const
+{
+    return Json{{"nombre", nombre_->text().toStdString()},
+                {"categoria", categoria_->text().toStdString()},
+                {"entrega", entrega_->texto().toStdString()},
+                {"descripcion", descripcion_->toPlainText().toStdString()}};
+}
+
+bool ModalNuevoProyecto::validar()
+{
+    const auto mensajes = validarProyecto(formulario());
+    auto mensajeDelCampo = [&](const char* campo) {
+        const auto it = mensajes.find(QString::fromLatin1(campo));
+        return it == mensajes.end() ? QString() : it->second;
+    };
+    mostrarMensaje(mensajeNombre_, intentado_ ? mensajeDelCampo("nombre") : QString());
+    nombre_->setProperty("invalido", intentado_ && !mensajeDelCampo("nombre").isEmpty());
+    repulir(nombre_);
+    mostrarMensaje(mensajeCategoria_, mensajeDelCampo("categoria"));
+    mostrarMensaje(mensajeEntrega_, mensajeDelCampo("entrega"));
+    return mensajes.empty();
+}
+
+QString ModalNuevoProyecto::mensaje(const QString& campo) const
+{
+    const QLabel* etiqueta = campo == QLatin1String("nombre")      ? mensajeNombre_
+                             : campo == QLatin1String("categoria") ? mensajeCategoria_
+                             : campo == QLatin1String("entrega")   ? mensajeEntrega_
+                                                                   : nullptr;
+    return etiqueta && !etiqueta->isHidden() ? etiqueta->text() : QString();
+}
+
+bool ModalNuevoProyecto::crear()
+{
+    intentado_ = true;
+    if (!validar())
+        return false;
+    return intentar([this] {
+        const QString id = crearProyecto(formulario());
+        cerrar();
+        if (alCrear_)
+            alCrear_(id);
+    });
 }
 
 } // namespace vellisca

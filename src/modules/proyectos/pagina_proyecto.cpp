@@ -24,6 +24,7 @@
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/indicador_guardado.h"
+#include "shell/intentar.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
@@ -295,15 +296,12 @@ void PaginaProyecto::exportar()
     }
     std::shared_ptr<PaqueteProyecto> paquete;
     std::optional<QString> ruta;
-    try {
+    const bool preparado = intentar([&] {
         paquete = std::make_shared<PaqueteProyecto>(prepararExportacion(id_));
         ruta = plataforma().elegirRutaGuardar(nombreArchivoPaquete(paquete->nombre),
                                               {{paqueteProyecto::nombreFiltro, {paqueteProyecto::extension}}});
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-        return;
-    }
-    if (!ruta)
+    });
+    if (!preparado || !ruta)
         return;
     TrabajoConProgreso::iniciar(
         this, QStringLiteral("Exportando proyecto…"),
@@ -331,12 +329,8 @@ void PaginaProyecto::eliminar()
                    this))
         return;
     enlace_->descartar();
-    try {
-        eliminarProyecto(id_);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
+    if (!intentar([this] { eliminarProyecto(id_); }))
         return;
-    }
     avisar(QStringLiteral("Proyecto enviado a la papelera."));
     irA(QStringLiteral("proyectos"));
 }

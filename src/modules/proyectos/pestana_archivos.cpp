@@ -14,6 +14,7 @@
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
+#include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/trabajo_con_progreso.h"
 #include "shell/vaciar_disposicion.h"
@@ -156,13 +157,7 @@ void PestanaArchivos::reconstruir()
 void PestanaArchivos::anadir()
 {
     QStringList rutas;
-    try {
-        rutas = plataforma().elegirRutas({}, true);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-        return;
-    }
-    if (rutas.isEmpty())
+    if (!intentar([&] { rutas = plataforma().elegirRutas({}, true); }) || rutas.isEmpty())
         return;
     anadir_->setEnabled(false);
     struct Lote {
@@ -231,7 +226,7 @@ void PestanaArchivos::anotar(const QString& id)
         irA(QStringLiteral("paint"));
         return;
     }
-    try {
+    intentar([&] {
         const AlmacenArchivos archivos = almacenArchivos();
         if (!esIdContenido(id) || !archivos.existeContenido(id))
             throw Error(QStringLiteral("Falta la copia del archivo en la carpeta de datos."));
@@ -255,9 +250,7 @@ void PestanaArchivos::anotar(const QString& id)
         enlace_->cambiar(doc, true);
         avisar(QStringLiteral("Plano creado en Vellisca Paint y vinculado al proyecto."));
         irA(QStringLiteral("paint"), QStringLiteral("doc"), planoId);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    });
 }
 
 void PestanaArchivos::guardarCopia(const QString& id)
@@ -266,7 +259,7 @@ void PestanaArchivos::guardarCopia(const QString& id)
     for (const Json& entrada : (*enlace_->doc())["archivos"])
         if (textoCampo(entrada, "id") == id)
             nombre = textoCampo(entrada, "nombre");
-    try {
+    intentar([&] {
         const AlmacenArchivos archivos = almacenArchivos();
         if (!esIdContenido(id) || !archivos.existeContenido(id))
             throw Error(QStringLiteral("Falta la copia del archivo en la carpeta de datos."));
@@ -280,9 +273,7 @@ void PestanaArchivos::guardarCopia(const QString& id)
             throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
         escribirArchivoAtomico(*destino, [&origen](QIODevice& copia) { copiarTodo(origen, copia); });
         avisar(QStringLiteral("Copia guardada."));
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    });
 }
 
 void PestanaArchivos::quitar(const QString& id)

@@ -6,7 +6,7 @@
 #include "models/repositorio_proyectos.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "shell/aviso_flotante.h"
+#include "shell/intentar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -70,11 +70,7 @@ PestanaPlanos::PestanaPlanos(EnlaceProyecto* enlace, QWidget* padre) : QWidget(p
 void PestanaPlanos::reconstruir()
 {
     std::vector<RegistroAlmacenado> planos;
-    try {
-        planos = listarPlanos();
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    intentar([&] { planos = listarPlanos(); });
     std::map<QString, const RegistroAlmacenado*> porId;
     for (const RegistroAlmacenado& plano : planos)
         porId[plano.id] = &plano;

@@ -6,10 +6,10 @@
 #include "models/proyecto.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "shell/aviso_flotante.h"
 #include "shell/enlace_con_aviso.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/hoja_estilo.h"
+#include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
@@ -104,13 +104,8 @@ void PestanaReferencias::reconstruir()
         if (esUrl(url)) {
             auto* abrir = new QPushButton(icono(QStringLiteral("external-link"), Rol::texto2), QStringLiteral("Abrir"));
             abrir->setToolTip(QStringLiteral("Abrir en el navegador"));
-            connect(abrir, &QPushButton::clicked, this, [url] {
-                try {
-                    abrirEnlaceConAviso(plataforma(), url.trimmed());
-                } catch (const std::exception& error) {
-                    avisar(mensajeDe(error), TipoMensaje::error);
-                }
-            });
+            connect(abrir, &QPushButton::clicked, this,
+                    [url] { intentar([&] { abrirEnlaceConAviso(plataforma(), url.trimmed()); }); });
             disposicion->addWidget(abrir, 0, Qt::AlignTop);
         }
         auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar referencia"));

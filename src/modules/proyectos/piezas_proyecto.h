@@ -9,14 +9,7 @@
 #include <QString>
 #include <QToolButton>
 
-#include <exception>
-
 namespace vellisca::piezasProyecto {
-
-inline QString mensajeDe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 // A small icon button with its tooltip, also its accessible name unless another is given.
 inline QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda, const QString& nombre = {})

@@ -5,8 +5,8 @@
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
 #include "modules/proyectos/piezas_proyecto.h"
-#include "shell/aviso_flotante.h"
 #include "shell/campo_fecha.h"
+#include "shell/intentar.h"
 #include "shell/vaciar_disposicion.h"
 #include "store/identificadores.h"
 
@@ -57,11 +57,7 @@ TarjetaTareas::TarjetaTareas(const QString& proyectoId, QWidget* padre)
 
 void TarjetaTareas::recargar()
 {
-    try {
-        tareas_ = tareasDeProyecto(proyectoId_);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    intentar([this] { tareas_ = tareasDeProyecto(proyectoId_); });
     vaciarDisposicion(lista_);
     int hechas = 0;
     for (const RegistroAlmacenado& registro : tareas_) {
@@ -102,13 +98,11 @@ void TarjetaTareas::agregar()
     if (!limite_->texto().isEmpty())
         nueva["limite"] = limite_->texto().toStdString();
     nueva["proyectoId"] = proyectoId_.toStdString();
-    try {
+    intentar([&] {
         guardarTarea({}, nueva);
         titulo_->clear();
         limite_->setFecha(std::nullopt);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    });
     recargar();
 }
 
@@ -116,12 +110,10 @@ void TarjetaTareas::marcar(const QString& id, bool hecha)
 {
     for (const RegistroAlmacenado& registro : tareas_)
         if (registro.id == id) {
-            try {
-                // Through the one state change of the program, so `hecha` carries the moment it was done.
+            // Through the one state change of the program, so `hecha` carries the moment it was done.
+            intentar([&] {
                 guardarTarea(id, cambiarEstadoTarea(registro.datos, hecha ? tarea::hecha : tarea::pendiente, ahora()));
-            } catch (const std::exception& error) {
-                avisar(mensajeDe(error), TipoMensaje::error);
-            }
+            });
             break;
         }
     recargar();
@@ -129,11 +121,7 @@ void TarjetaTareas::marcar(const QString& id, bool hecha)
 
 void TarjetaTareas::borrar(const QString& id)
 {
-    try {
-        eliminarTarea(id);
-    } catch (const std::exception& error) {
-        avisar(mensajeDe(error), TipoMensaje::error);
-    }
+    intentar([&] { eliminarTarea(id); });
     recargar();
 }
 
