@@ -212,6 +212,18 @@ QString nombreVisiblePlano(const Json& datos)
     return nombreOPorDefecto(textoCampo(datos, "nombre"), docPaint::sinTitulo);
 }
 
+ResumenPlano resumenPlano(const Json& datos)
+{
+    ResumenPlano resumen{nombreVisiblePlano(datos)};
+    if (!datos.is_object())
+        return resumen;
+    const auto anotaciones = datos.find("anotaciones");
+    resumen.anotaciones = anotaciones != datos.end() && anotaciones->is_array() ? int(anotaciones->size()) : 0;
+    const auto calibracion = datos.find("calibracion");
+    resumen.calibrado = calibracion != datos.end() && calibracion->is_object();
+    return resumen;
+}
+
 PlanoAnotado PlanoAnotado::desdeJson(const Json& valor)
 {
     if (!valor.is_object())

@@ -68,6 +68,14 @@ struct PlanoAnotado {
 // The name a stored plan is shown by, read as stored: its name, or "Sin título" when it is blank or missing.
 QString nombreVisiblePlano(const nlohmann::ordered_json& datos);
 
+// What a list of plans shows of a stored plan, read as stored, so that a plan that would not open is still listed.
+struct ResumenPlano {
+    QString nombre; // as nombreVisiblePlano
+    int anotaciones = 0;
+    bool calibrado = false;
+};
+ResumenPlano resumenPlano(const nlohmann::ordered_json& datos);
+
 nlohmann::ordered_json normalizarDocPaint(const nlohmann::ordered_json& valor);
 
 // The `.vepaint` file: the document with its background's bytes, so it opens on another computer.

@@ -21,7 +21,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 PestanaPlanos::PestanaPlanos(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
@@ -87,10 +86,10 @@ void PestanaPlanos::reconstruir()
         const RegistroAlmacenado* plano = it == porId.end() ? nullptr : it->second;
         auto celda = [&](int columna, const QString& texto) { tabla_->setItem(fila, columna, new QTableWidgetItem(texto)); };
         if (plano) {
-            celda(0, nombreVisiblePlano(plano->datos));
-            celda(1, QString::number(cantidad(plano->datos, "anotaciones")));
-            celda(2, plano->datos.contains("calibracion") && plano->datos["calibracion"].is_object() ? QStringLiteral("Sí")
-                                                                                                       : QStringLiteral("No"));
+            const ResumenPlano resumen = resumenPlano(plano->datos);
+            celda(0, resumen.nombre);
+            celda(1, QString::number(resumen.anotaciones));
+            celda(2, resumen.calibrado ? QStringLiteral("Sí") : QStringLiteral("No"));
             celda(3, formatearFechaYHora(plano->actualizado));
         } else {
             celda(0, QStringLiteral("Documento eliminado (revisa la papelera)"));
