@@ -1,7 +1,6 @@
 #include "modules/proyectos/tarjeta_tareas.h"
 
 #include "base/fechas.h"
-#include "base/listas_por_id.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
 #include "modules/proyectos/piezas_proyecto.h"
@@ -114,14 +113,16 @@ void TarjetaTareas::agregar()
 
 void TarjetaTareas::marcar(const QString& id, bool hecha)
 {
-    if (const RegistroAlmacenado* registro = buscarPorId(tareas_, id)) {
-        try {
-            // Through the one state change of the program, so `hecha` carries the moment it was done.
-            guardarTarea(id, cambiarEstadoTarea(registro->datos, hecha ? tarea::hecha : tarea::pendiente, ahora()));
-        } catch (const std::exception& error) {
-            avisar(mensajeDe(error), TipoMensaje::error);
+    for (const RegistroAlmacenado& registro : tareas_)
+        if (registro.id == id) {
+            try {
+                // Through the one state change of the program, so `hecha` carries the moment it was done.
+                guardarTarea(id, cambiarEstadoTarea(registro.datos, hecha ? tarea::hecha : tarea::pendiente, ahora()));
+            } catch (const std::exception& error) {
+                avisar(mensajeDe(error), TipoMensaje::error);
+            }
+            break;
         }
-    }
     recargar();
 }
 
