@@ -39,4 +39,30 @@ std::optional<double> numeroCampo(const nlohmann::ordered_json& datos, const cha
     return std::isfinite(valor) ? std::optional(valor) : std::nullopt;
 }
 
+QString nombreOPorDefecto(const QString& nombre, const QString& sinNombre)
+{
+    return nombre.trimmed().isEmpty() ? sinNombre : nombre;
+}
+
+EscritorCampos::EscritorCampos(const nlohmann::ordered_json& leido)
+    : datos_(leido.is_object() ? leido : nlohmann::ordered_json::object()), nuevo_(!leido.is_object())
+{
+}
+
+void EscritorCampos::poner(const char* clave, nlohmann::ordered_json valor, bool igual, bool nuloFalta)
+{
+    const auto it = datos_.find(clave);
+    const bool guardado = it != datos_.end() && !(nuloFalta && it->is_null());
+    if (igual && (guardado || (!nuevo_ && !nuloFalta)))
+        return;
+    datos_[clave] = std::move(valor);
+}
+
+void EscritorCampos::ponerOQuitar(const char* clave, const QString& valor, bool igual)
+{
+    if (igual && datos_.contains(clave))
+        return;
+    fijarOQuitar(datos_, clave, valor);
+}
+
 } // namespace vellisca

@@ -1,6 +1,5 @@
 #include "models/agenda.h"
 
-#include "base/campos_json.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/proyecto.h"
@@ -15,8 +14,6 @@
 #include <algorithm>
 
 namespace vellisca {
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -44,21 +41,20 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
 {
     std::vector<ElementoAgenda> elementos;
     for (const RegistroAlmacenado& registro : datos.eventos) {
-        auto del = ocurrencias(registro.id, normalizarEvento(registro.datos), desde, hasta);
+        auto del = ocurrencias(registro.id, Evento::desdeJson(registro.datos), desde, hasta);
         elementos.insert(elementos.end(), std::make_move_iterator(del.begin()), std::make_move_iterator(del.end()));
     }
 
     for (const RegistroAlmacenado& registro : datos.proyectos) {
-        const Json proyectoNormal = normalizarProyecto(registro.datos);
+        const Proyecto p = Proyecto::desdeJson(registro.datos);
         // Only the date part counts, so a delivery written with a time still lands on its day.
-        const QString entrega = textoCampo(proyectoNormal, "entrega").left(10);
-        if (!esFecha(entrega) || entrega < desde || entrega > hasta ||
-            textoCampo(proyectoNormal, "estado") != proyecto::enCurso)
+        const QString entrega = p.entrega.left(10);
+        if (!esFecha(entrega) || entrega < desde || entrega > hasta || p.estado != proyecto::enCurso)
             continue;
         ElementoAgenda elemento;
         elemento.clave = QStringLiteral("pr-") + registro.id;
         elemento.fecha = entrega;
-        elemento.titulo = QStringLiteral("Entrega: ") + textoCampo(proyectoNormal, "nombre");
+        elemento.titulo = QStringLiteral("Entrega: ") + nombreVisible(p);
         elemento.tipo = QStringLiteral("entrega");
         elemento.origen = origen::entregaProyecto;
         elemento.id = registro.id;
@@ -67,23 +63,23 @@ std::vector<ElementoAgenda> agenda(const DatosAgenda& datos, const QString& desd
     }
 
     for (const RegistroAlmacenado& registro : datos.tareas) {
-        const Json tareaNormal = normalizarTarea(registro.datos);
-        const QString limite = limiteTarea(tareaNormal);
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        const QString limite = t.fechaLimite();
         if (!esFecha(limite) || limite < desde || limite > hasta)
             continue;
-        const bool hecha = textoCampo(tareaNormal, "estado") == tarea::hecha;
+        const bool hecha = t.estaHecha();
         if (hecha && !incluirHechas)
             continue;
         ElementoAgenda elemento;
         elemento.clave = QStringLiteral("ta-") + registro.id;
         elemento.fecha = limite;
-        elemento.titulo = textoCampo(tareaNormal, "titulo");
+        elemento.titulo = t.titulo;
         elemento.tipo = origen::tarea;
         elemento.origen = origen::tarea;
         elemento.id = registro.id;
         elemento.hecha = hecha;
-        elemento.proyectoId = textoCampo(tareaNormal, "proyectoId");
-        elemento.prioridad = textoCampo(tareaNormal, "prioridad");
+        elemento.proyectoId = t.proyectoId;
+        elemento.prioridad = t.prioridad;
         elementos.push_back(std::move(elemento));
     }
 

@@ -65,37 +65,58 @@ std::optional<Json> puntos(const Json& objeto, const char* clave)
     return lista;
 }
 
-bool esBlanco(const std::string& valor)
+bool esCampoDePlano(const std::string& clave)
 {
-    return QString::fromStdString(valor).trimmed().isEmpty();
+    for (const char* campo : {"version", "nombre", "ancho", "alto", "fondo", "capas", "anotaciones", "calibracion"})
+        if (clave == campo)
+            return true;
+    return false;
 }
 
-Json normalizarFondo(const Json& valor)
+std::optional<FondoPlano> leerFondo(const Json& valor)
 {
     if (!valor.is_object())
-        return nullptr;
+        return std::nullopt;
     const auto archivoId = texto(valor, "archivoId");
     if (!archivoId || archivoId->empty())
-        return nullptr;
-    const std::string tipo = texto(valor, "tipo").value_or("imagen") == "pdf" ? "pdf" : "imagen";
-    Json fondo = Json::object();
-    fondo["archivoId"] = *archivoId;
-    fondo["tipo"] = tipo;
-    fondo["nombreOriginal"] = texto(valor, "nombreOriginal").value_or("");
-    if (tipo == "pdf") {
-        fondo["pagina"] = static_cast<int>(std::floor(numeroEn(valor, "pagina", 1, 1, 100000)));
-        fondo["ppp"] = numeroEn(valor, "ppp", 150, 1, 10000);
+        return std::nullopt;
+    FondoPlano fondo;
+    fondo.archivoId = QString::fromStdString(*archivoId);
+    fondo.tipo = texto(valor, "tipo").value_or("imagen") == "pdf" ? QStringLiteral("pdf") : QStringLiteral("imagen");
+    fondo.nombreOriginal = QString::fromStdString(texto(valor, "nombreOriginal").value_or(""));
+    if (fondo.esPdf()) {
+        fondo.pagina = static_cast<int>(std::floor(numeroEn(valor, "pagina", 1, 1, 100000)));
+        fondo.ppp = numeroEn(valor, "ppp", 150, 1, 10000);
         if (const auto mm = numeroCampo(valor, "mmPapelPorPx"); mm && *mm > 0)
-            fondo["mmPapelPorPx"] = *mm;
+            fondo.mmPapelPorPx = *mm;
         const auto papel = valor.find("papelMm");
         if (papel != valor.end() && papel->is_object()) {
             const auto ancho = numeroCampo(*papel, "ancho");
             const auto alto = numeroCampo(*papel, "alto");
             if (ancho && alto && *ancho > 0 && *alto > 0)
-                fondo["papelMm"] = Json{{"ancho", *ancho}, {"alto", *alto}};
+                fondo.papelMm = FondoPlano::Papel{*ancho, *alto};
         }
     }
     return fondo;
+}
+
+Json fondoAJson(const std::optional<FondoPlano>& fondo)
+{
+    if (!fondo)
+        return nullptr;
+    Json datos = Json::object();
+    datos["archivoId"] = fondo->archivoId.toStdString();
+    datos["tipo"] = fondo->tipo.toStdString();
+    datos["nombreOriginal"] = fondo->nombreOriginal.toStdString();
+    if (fondo->esPdf()) {
+        datos["pagina"] = fondo->pagina;
+        datos["ppp"] = fondo->ppp;
+        if (fondo->mmPapelPorPx)
+            datos["mmPapelPorPx"] = *fondo->mmPapelPorPx;
+        if (fondo->papelMm)
+            datos["papelMm"] = Json{{"ancho", fondo->papelMm->ancho}, {"alto", fondo->papelMm->alto}};
+    }
+    return datos;
 }
 
 Json normalizarCapas(const Json& valor)
@@ -186,7 +207,24 @@ std::optional<Json> normalizarAnotacion(const Json& valor, size_t indice, const 
 
 } // namespace
 
-Json normalizarDocPaint(const Json& valor)
+QString nombreVisiblePlano(const Json& datos)
+{
+    return nombreOPorDefecto(textoCampo(datos, "nombre"), docPaint::sinTitulo);
+}
+
+ResumenPlano resumenPlano(const Json& datos)
+{
+    ResumenPlano resumen{nombreVisiblePlano(datos)};
+    if (!datos.is_object())
+        return resumen;
+    const auto anotaciones = datos.find("anotaciones");
+    resumen.anotaciones = anotaciones != datos.end() && anotaciones->is_array() ? int(anotaciones->size()) : 0;
+    const auto calibracion = datos.find("calibracion");
+    resumen.calibrado = calibracion != datos.end() && calibracion->is_object();
+    return resumen;
+}
+
+PlanoAnotado PlanoAnotado::desdeJson(const Json& valor)
 {
     if (!valor.is_object())
         throw Error(mensajeNoValido);
@@ -198,13 +236,11 @@ Json normalizarDocPaint(const Json& valor)
     if (const auto version = numeroCampo(valor, "version"); version && *version > docPaint::version)
         throw Error(QStringLiteral("Este documento se creó con una versión más nueva de Vellisca Studio."));
 
-    Json documento = Json::object();
-    documento["version"] = docPaint::version;
-    const auto nombre = texto(valor, "nombre");
-    documento["nombre"] = nombre && !esBlanco(*nombre) ? *nombre : docPaint::sinTitulo.toStdString();
-    documento["ancho"] = *ancho;
-    documento["alto"] = *alto;
-    documento["fondo"] = normalizarFondo(valor.contains("fondo") ? valor["fondo"] : Json());
+    PlanoAnotado plano;
+    plano.nombre = nombreVisiblePlano(valor);
+    plano.ancho = *ancho;
+    plano.alto = *alto;
+    plano.fondo = leerFondo(valor.contains("fondo") ? valor["fondo"] : Json());
     Json capas = normalizarCapas(valor.contains("capas") ? valor["capas"] : Json());
     std::set<std::string> idsCapas;
     for (const Json& capa : capas)
@@ -232,17 +268,50 @@ Json normalizarDocPaint(const Json& valor)
     for (Json& anotacion : lista)
         if (anotacion["tipo"] == "comentario" && !anotacion.contains("numero"))
             anotacion["numero"] = ++mayorNumero;
-    documento["capas"] = std::move(capas);
-    documento["anotaciones"] = std::move(lista);
+    plano.capas = std::move(capas);
+    plano.anotaciones = std::move(lista);
 
     const auto calibracion = valor.find("calibracion");
     const auto leida = calibracion == valor.end() ? std::nullopt : leerCalibracion(*calibracion);
-    documento["calibracion"] = leida ? calibracionAJson(*leida) : Json();
+    plano.calibracion = leida ? calibracionAJson(*leida) : Json();
 
     for (const auto& [clave, dato] : valor.items())
-        if (!documento.contains(clave))
-            documento[clave] = dato;
+        if (!esCampoDePlano(clave))
+            plano.otros[clave] = dato;
+    return plano;
+}
+
+PlanoAnotado PlanoAnotado::nuevo(const QString& nombre, double ancho, double alto, std::optional<FondoPlano> fondo)
+{
+    PlanoAnotado plano;
+    plano.nombre = nombreOPorDefecto(nombre, docPaint::sinTitulo);
+    plano.ancho = ancho;
+    plano.alto = alto;
+    plano.fondo = std::move(fondo);
+    plano.capas = normalizarCapas(Json());
+    return plano;
+}
+
+Json PlanoAnotado::aJson() const
+{
+    Json documento = Json::object();
+    documento["version"] = version;
+    documento["nombre"] = nombre.toStdString();
+    documento["ancho"] = ancho;
+    documento["alto"] = alto;
+    documento["fondo"] = fondoAJson(fondo);
+    documento["capas"] = capas;
+    documento["anotaciones"] = anotaciones;
+    documento["calibracion"] = calibracion;
+    // Fields of later versions travel along untouched.
+    for (const auto& [clave, dato] : otros.items())
+        documento[clave] = dato;
     return documento;
+}
+
+Json normalizarDocPaint(const Json& valor)
+{
+    return PlanoAnotado::desdeJson(valor).aJson();
 }
 
 QByteArray serializarProyectoPaint(const Json& documento, const std::optional<QByteArray>& fondo)

@@ -101,34 +101,53 @@ bool esCampoConocido(const std::string& clave)
 
 } // namespace
 
-Json normalizarEvento(const Json& datos)
+Evento Evento::desdeJson(const Json& datos)
 {
-    Json evento = Json::object();
-    evento["titulo"] = comoTexto(datos, "titulo").value_or(QStringLiteral("Evento")).toStdString();
-    evento["inicio"] = inicioLocal(textoCampo(datos, "inicio")).toStdString();
+    Evento e;
+    e.titulo = comoTexto(datos, "titulo").value_or(QStringLiteral("Evento"));
+    e.inicio = inicioLocal(textoCampo(datos, "inicio"));
     const QString tipo = textoCampo(datos, "tipo");
-    evento["tipo"] = (esTipoEvento(tipo) ? tipo : QStringLiteral("otro")).toStdString();
-
-    auto conservar = [&](const char* clave, bool valido) {
-        if (valido)
-            evento[clave] = textoCampo(datos, clave).toStdString();
-    };
-    conservar("proyectoId", !textoCampo(datos, "proyectoId").isEmpty());
-    conservar("fin", esHora(textoCampo(datos, "fin")));
-    conservar("curso", !textoCampo(datos, "curso").isEmpty());
-    conservar("prioridad", !tarea::etiquetaPrioridad(textoCampo(datos, "prioridad")).isEmpty());
-    conservar("notas", !textoCampo(datos, "notas").isEmpty());
+    e.tipo = esTipoEvento(tipo) ? tipo : QStringLiteral("otro");
+    e.proyectoId = textoCampo(datos, "proyectoId");
+    if (const QString fin = textoCampo(datos, "fin"); esHora(fin))
+        e.fin = fin;
+    e.curso = textoCampo(datos, "curso");
+    if (const QString prioridad = textoCampo(datos, "prioridad"); !tarea::etiquetaPrioridad(prioridad).isEmpty())
+        e.prioridad = prioridad;
+    e.notas = textoCampo(datos, "notas");
     const QString hasta = textoCampo(datos, "repetirHasta");
     if (textoCampo(datos, "repetir") == evento::semanal && esFecha(hasta)) {
-        evento["repetir"] = evento::semanal.toStdString();
-        evento["repetirHasta"] = hasta.left(10).toStdString();
+        e.repetir = evento::semanal;
+        e.repetirHasta = hasta.left(10);
     }
-    // Fields of later versions travel along untouched.
     if (datos.is_object())
         for (const auto& [clave, valor] : datos.items())
             if (!esCampoConocido(clave))
-                evento[clave] = valor;
-    return evento;
+                e.otros[clave] = valor;
+    return e;
+}
+
+Json Evento::aJson() const
+{
+    Json datos = Json::object();
+    datos["titulo"] = titulo.toStdString();
+    datos["inicio"] = inicio.toStdString();
+    datos["tipo"] = tipo.toStdString();
+    const std::pair<const char*, const QString*> opcionales[] = {
+        {"proyectoId", &proyectoId}, {"fin", &fin},         {"curso", &curso},
+        {"prioridad", &prioridad},   {"notas", &notas},     {"repetir", &repetir},
+        {"repetirHasta", &repetirHasta}};
+    for (const auto& [clave, valor] : opcionales)
+        fijarOQuitar(datos, clave, *valor);
+    // Fields of later versions travel along untouched.
+    for (const auto& [clave, valor] : otros.items())
+        datos[clave] = valor;
+    return datos;
+}
+
+Json normalizarEvento(const Json& datos)
+{
+    return Evento::desdeJson(datos).aJson();
 }
 
 std::map<QString, QString> validarEvento(const Json& evento)
@@ -159,16 +178,14 @@ std::map<QString, QString> validarEvento(const Json& evento)
     return errores;
 }
 
-std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, const QString& desde,
+std::vector<ElementoAgenda> ocurrencias(const QString& id, const Evento& evento, const QString& desde,
                                         const QString& hasta)
 {
-    const QString inicio = textoCampo(evento, "inicio");
-    if (!esFecha(inicio))
+    if (!esFecha(evento.inicio))
         return {};
-    const QString primero = inicio.left(10);
-    const QString repetirHasta = textoCampo(evento, "repetirHasta");
-    const bool semanal = textoCampo(evento, "repetir") == evento::semanal && esFecha(repetirHasta);
-    const QString ultimo = semanal ? repetirHasta.left(10) : primero;
+    const QString primero = evento.inicio.left(10);
+    const bool semanal = evento.repetir == evento::semanal && esFecha(evento.repetirHasta);
+    const QString ultimo = semanal ? evento.repetirHasta.left(10) : primero;
 
     QString actual = primero;
     if (semanal && primero < desde) {
@@ -179,15 +196,15 @@ std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, c
     }
 
     ElementoAgenda plantilla;
-    plantilla.hora = horaDe(inicio);
-    plantilla.fin = textoCampo(evento, "fin");
-    plantilla.titulo = comoTexto(evento, "titulo").value_or(QString());
-    plantilla.tipo = textoCampo(evento, "tipo").isEmpty() ? QStringLiteral("otro") : textoCampo(evento, "tipo");
+    plantilla.hora = horaDe(evento.inicio);
+    plantilla.fin = evento.fin;
+    plantilla.titulo = evento.titulo;
+    plantilla.tipo = evento.tipo.isEmpty() ? QStringLiteral("otro") : evento.tipo;
     plantilla.origen = origen::evento;
     plantilla.id = id;
-    plantilla.proyectoId = textoCampo(evento, "proyectoId");
-    plantilla.prioridad = textoCampo(evento, "prioridad");
-    plantilla.curso = textoCampo(evento, "curso");
+    plantilla.proyectoId = evento.proyectoId;
+    plantilla.prioridad = evento.prioridad;
+    plantilla.curso = evento.curso;
 
     std::vector<ElementoAgenda> elementos;
     while (actual <= ultimo && actual <= hasta) {
@@ -202,6 +219,12 @@ std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, c
         actual = sumarDias(actual, 7);
     }
     return elementos;
+}
+
+std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, const QString& desde,
+                                        const QString& hasta)
+{
+    return ocurrencias(id, Evento::desdeJson(evento), desde, hasta);
 }
 
 } // namespace vellisca

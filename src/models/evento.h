@@ -41,15 +41,38 @@ inline constexpr int diasRepeticionPropuesta = 105;
 
 } // namespace evento
 
-// Repairs what was read: a text title ("Evento" when missing), a start in local time cut to 16 characters (a start
-// stored with Z or an offset is moved to the local date and time), a known kind, optional fields only in their
-// valid forms, and a weekly repetition only together with its last date. Unknown fields are kept.
+// An event as the screens and models use it. Optional fields are empty when absent.
+struct Evento {
+    QString titulo = QStringLiteral("Evento");
+    QString inicio;
+    QString tipo = QStringLiteral("otro");
+    QString proyectoId;
+    QString fin;
+    QString curso;
+    QString prioridad;
+    QString notas;
+    QString repetir; // "semanal" or empty
+    QString repetirHasta;
+    nlohmann::ordered_json otros = nlohmann::ordered_json::object(); // fields of other versions, in their order
+
+    // Repairs what was read: a text title ("Evento" when missing), a start in local time cut to 16 characters (a
+    // start stored with Z or an offset is moved to the local date and time), a known kind, optional fields only in
+    // their valid forms, and a weekly repetition only together with its last date. Unknown fields are kept.
+    static Evento desdeJson(const nlohmann::ordered_json& datos);
+    // The fields in the order above, the optional ones only when present, then the fields of other versions.
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const Evento&) const = default;
+};
+
 nlohmann::ordered_json normalizarEvento(const nlohmann::ordered_json& datos);
 
 // Field → message for everything that keeps the event from being saved; empty when it may be saved.
 std::map<QString, QString> validarEvento(const nlohmann::ordered_json& evento);
 
-// The agenda items of a normalised event's occurrences between two dates, both included.
+// The agenda items of an event's occurrences between two dates, both included.
+std::vector<ElementoAgenda> ocurrencias(const QString& id, const Evento& evento, const QString& desde,
+                                        const QString& hasta);
+// The same for an event document as stored.
 std::vector<ElementoAgenda> ocurrencias(const QString& id, const nlohmann::ordered_json& evento, const QString& desde,
                                         const QString& hasta);
 

@@ -75,20 +75,144 @@ int compararNombres(const QString& a, const QString& b)
     return colacion().compare(a, b);
 }
 
+namespace {
+
+// The entries of a list field that are objects, typed; anything else reads as an empty list.
+template <typename T>
+std::vector<T> listaDe(const Json& datos, const char* clave)
+{
+    std::vector<T> resultado;
+    for (const Json* entrada : entradas(datos, clave))
+        resultado.push_back(T::desdeJson(*entrada));
+    return resultado;
+}
+
+template <typename T>
+Json listaAJson(const std::vector<T>& entradas)
+{
+    Json resultado = Json::array();
+    for (const T& entrada : entradas)
+        resultado.push_back(entrada.aJson());
+    return resultado;
+}
+
+// A missing or null field takes its default; a present one is read as a text whatever it holds.
+QString textoConDefecto(const Json& datos, const char* clave, const QString& porDefecto)
+{
+    const auto it = datos.is_object() ? datos.find(clave) : datos.end();
+    return it == datos.end() || it->is_null() ? porDefecto : textoCampo(datos, clave);
+}
+
+} // namespace
+
+NotaProyecto NotaProyecto::desdeJson(const Json& datos)
+{
+    return {textoCampo(datos, "id"), textoCampo(datos, "texto"), textoCampo(datos, "fecha"), datos};
+}
+
+Json NotaProyecto::aJson() const
+{
+    const NotaProyecto antes = desdeJson(leido);
+    EscritorCampos escritor(leido);
+    escritor.poner("id", id.toStdString(), id == antes.id);
+    escritor.poner("texto", texto.toStdString(), texto == antes.texto);
+    escritor.poner("fecha", fecha.toStdString(), fecha == antes.fecha);
+    return std::move(escritor).tomar();
+}
+
+ReferenciaProyecto ReferenciaProyecto::desdeJson(const Json& datos)
+{
+    return {textoCampo(datos, "id"),   textoCampo(datos, "titulo"), textoCampo(datos, "url"),
+            textoCampo(datos, "nota"), textoCampo(datos, "fecha"),  datos};
+}
+
+Json ReferenciaProyecto::aJson() const
+{
+    const ReferenciaProyecto antes = desdeJson(leido);
+    EscritorCampos escritor(leido);
+    escritor.poner("id", id.toStdString(), id == antes.id);
+    escritor.poner("titulo", titulo.toStdString(), titulo == antes.titulo);
+    escritor.ponerOQuitar("url", url, url == antes.url);
+    escritor.ponerOQuitar("nota", nota, nota == antes.nota);
+    escritor.poner("fecha", fecha.toStdString(), fecha == antes.fecha);
+    return std::move(escritor).tomar();
+}
+
+ArchivoProyecto ArchivoProyecto::desdeJson(const Json& datos)
+{
+    // A size out of range reads as nothing rather than as an arbitrary number.
+    const double bytes = numeroCampo(datos, "tamano").value_or(0);
+    const qint64 tamano = bytes >= -9.0e18 && bytes <= 9.0e18 ? static_cast<qint64>(bytes) : 0;
+    return {textoCampo(datos, "id"), textoCampo(datos, "nombre"), textoCampo(datos, "tipo"), tamano,
+            textoCampo(datos, "agregado"), datos};
+}
+
+Json ArchivoProyecto::aJson() const
+{
+    const ArchivoProyecto antes = desdeJson(leido);
+    EscritorCampos escritor(leido);
+    escritor.poner("id", id.toStdString(), id == antes.id);
+    escritor.poner("nombre", nombre.toStdString(), nombre == antes.nombre);
+    escritor.poner("tipo", tipo.toStdString(), tipo == antes.tipo);
+    escritor.poner("tamano", tamano, tamano == antes.tamano);
+    escritor.poner("agregado", agregado.toStdString(), agregado == antes.agregado);
+    return std::move(escritor).tomar();
+}
+
+Proyecto Proyecto::desdeJson(const Json& datos)
+{
+    Proyecto p;
+    p.nombre = textoConDefecto(datos, "nombre", proyecto::sinNombre);
+    p.descripcion = textoCampo(datos, "descripcion");
+    p.entrega = textoCampo(datos, "entrega");
+    p.categoria = textoCampo(datos, "categoria");
+    p.estado = textoConDefecto(datos, "estado", proyecto::enCurso);
+    p.favorito = marcaCampo(datos, "favorito");
+    p.notas = listaDe<NotaProyecto>(datos, "notas");
+    p.referencias = listaDe<ReferenciaProyecto>(datos, "referencias");
+    p.archivos = listaDe<ArchivoProyecto>(datos, "archivos");
+    const auto planos = datos.is_object() ? datos.find("planos") : datos.end();
+    if (planos != datos.end() && planos->is_array())
+        for (const Json& id : *planos)
+            if (id.is_string())
+                p.planos.push_back(QString::fromStdString(id.get<std::string>()));
+    p.leido = datos;
+    return p;
+}
+
+Json Proyecto::aJson() const
+{
+    const Proyecto antes = desdeJson(leido);
+    EscritorCampos escritor(leido);
+    escritor.poner("nombre", nombre.toStdString(), nombre == antes.nombre, true);
+    escritor.ponerOQuitar("descripcion", descripcion, descripcion == antes.descripcion);
+    escritor.ponerOQuitar("entrega", entrega, entrega == antes.entrega);
+    escritor.ponerOQuitar("categoria", categoria, categoria == antes.categoria);
+    escritor.poner("estado", estado.toStdString(), estado == antes.estado, true);
+    escritor.poner("favorito", favorito, favorito == antes.favorito, true);
+    escritor.poner("notas", listaAJson(notas), notas == antes.notas, true);
+    escritor.poner("referencias", listaAJson(referencias), referencias == antes.referencias, true);
+    escritor.poner("archivos", listaAJson(archivos), archivos == antes.archivos, true);
+    Json ids = Json::array();
+    for (const QString& id : planos)
+        ids.push_back(id.toStdString());
+    escritor.poner("planos", std::move(ids), planos == antes.planos, true);
+    return std::move(escritor).tomar();
+}
+
+QString nombreVisible(const Proyecto& p)
+{
+    return nombreOPorDefecto(p.nombre, proyecto::sinNombre);
+}
+
+QString nombreVisibleProyecto(const Json& datos)
+{
+    return nombreOPorDefecto(textoCampo(datos, "nombre"), proyecto::sinNombre);
+}
+
 Json normalizarProyecto(const Json& datos)
 {
-    Json proyecto = datos.is_object() ? datos : Json::object();
-    auto falta = [&](const char* clave) { return !proyecto.contains(clave) || proyecto[clave].is_null(); };
-    if (falta("nombre"))
-        proyecto["nombre"] = proyecto::sinNombre.toStdString();
-    if (falta("estado"))
-        proyecto["estado"] = proyecto::enCurso.toStdString();
-    if (falta("favorito"))
-        proyecto["favorito"] = false;
-    for (const char* lista : {"notas", "referencias", "archivos", "planos"})
-        if (falta(lista))
-            proyecto[lista] = Json::array();
-    return proyecto;
+    return Proyecto::desdeJson(datos).aJson();
 }
 
 std::map<QString, QString> validarProyecto(const Json& proyecto)
@@ -147,25 +271,24 @@ std::vector<RegistroAlmacenado> filtrarProyectos(const std::vector<RegistroAlmac
 {
     std::vector<RegistroAlmacenado> pasan;
     for (const RegistroAlmacenado& registro : proyectos) {
-        const Json& p = registro.datos;
-        if (filtro.favoritos && !marcaCampo(p, "favorito"))
+        const Proyecto p = Proyecto::desdeJson(registro.datos);
+        if (filtro.favoritos && !p.favorito)
             continue;
-        const QString estado = textoCampo(p, "estado");
-        if (filtro.estado == QLatin1String("activos") ? estado == proyecto::archivado
-                                                       : !filtro.estado.isEmpty() && estado != filtro.estado)
+        if (filtro.estado == QLatin1String("activos") ? p.estado == proyecto::archivado
+                                                       : !filtro.estado.isEmpty() && p.estado != filtro.estado)
             continue;
-        const QString categoria = textoCampo(p, "categoria").trimmed();
+        const QString categoria = p.categoria.trimmed();
         if (filtro.categoria == proyecto::sinCategoria ? !categoria.isEmpty()
                                                         : !filtro.categoria.isEmpty() && categoria != filtro.categoria)
             continue;
         if (!filtro.texto.trimmed().isEmpty()) {
-            QStringList campos{textoCampo(p, "nombre"), textoCampo(p, "descripcion"), textoCampo(p, "categoria")};
-            for (const Json* nota : entradas(p, "notas"))
-                campos.append(textoCampo(*nota, "texto"));
-            for (const Json* referencia : entradas(p, "referencias"))
-                campos.append(textoCampo(*referencia, "titulo") + QLatin1Char(' ') + textoCampo(*referencia, "nota"));
-            for (const Json* archivo : entradas(p, "archivos"))
-                campos.append(textoCampo(*archivo, "nombre"));
+            QStringList campos{p.nombre, p.descripcion, p.categoria};
+            for (const NotaProyecto& nota : p.notas)
+                campos.append(nota.texto);
+            for (const ReferenciaProyecto& referencia : p.referencias)
+                campos.append(referencia.titulo + QLatin1Char(' ') + referencia.nota);
+            for (const ArchivoProyecto& archivo : p.archivos)
+                campos.append(archivo.nombre);
             if (!coincide(filtro.texto, campos))
                 continue;
         }
@@ -176,35 +299,42 @@ std::vector<RegistroAlmacenado> filtrarProyectos(const std::vector<RegistroAlmac
 
 std::vector<RegistroAlmacenado> ordenarProyectos(std::vector<RegistroAlmacenado> proyectos, const QString& orden)
 {
-    auto porNombre = [](const RegistroAlmacenado& a, const RegistroAlmacenado& b) {
-        return compararNombres(textoCampo(a.datos, "nombre"), textoCampo(b.datos, "nombre")) < 0;
+    // Each record is read once, not once per comparison.
+    struct Leido {
+        RegistroAlmacenado registro;
+        QString nombre;
+        QString entrega; // undated ones after every date
     };
+    std::vector<Leido> leidos;
+    for (RegistroAlmacenado& registro : proyectos) {
+        const Proyecto p = Proyecto::desdeJson(registro.datos);
+        leidos.push_back({std::move(registro), p.nombre, p.entrega.isEmpty() ? QStringLiteral("9999-99-99") : p.entrega});
+    }
+    auto porNombre = [](const Leido& a, const Leido& b) { return compararNombres(a.nombre, b.nombre) < 0; };
     if (orden == QLatin1String("creacion")) {
-        std::stable_sort(proyectos.begin(), proyectos.end(),
-                         [](const auto& a, const auto& b) { return a.creado > b.creado; });
+        std::stable_sort(leidos.begin(), leidos.end(),
+                         [](const Leido& a, const Leido& b) { return a.registro.creado > b.registro.creado; });
     } else if (orden == QLatin1String("nombre")) {
-        std::stable_sort(proyectos.begin(), proyectos.end(), porNombre);
+        std::stable_sort(leidos.begin(), leidos.end(), porNombre);
     } else if (orden == QLatin1String("entrega")) {
-        auto fecha = [](const RegistroAlmacenado& r) {
-            const QString entrega = textoCampo(r.datos, "entrega");
-            return entrega.isEmpty() ? QStringLiteral("9999-99-99") : entrega;
-        };
-        std::stable_sort(proyectos.begin(), proyectos.end(), [&](const auto& a, const auto& b) {
-            const QString fa = fecha(a), fb = fecha(b);
-            return fa != fb ? fa < fb : porNombre(a, b);
+        std::stable_sort(leidos.begin(), leidos.end(), [&](const Leido& a, const Leido& b) {
+            return a.entrega != b.entrega ? a.entrega < b.entrega : porNombre(a, b);
         });
     } else {
-        std::stable_sort(proyectos.begin(), proyectos.end(),
-                         [](const auto& a, const auto& b) { return a.actualizado > b.actualizado; });
+        std::stable_sort(leidos.begin(), leidos.end(),
+                         [](const Leido& a, const Leido& b) { return a.registro.actualizado > b.registro.actualizado; });
     }
-    return proyectos;
+    std::vector<RegistroAlmacenado> ordenados;
+    for (Leido& leido : leidos)
+        ordenados.push_back(std::move(leido.registro));
+    return ordenados;
 }
 
 QStringList categoriasDe(const std::vector<RegistroAlmacenado>& proyectos)
 {
     QStringList categorias;
     for (const RegistroAlmacenado& registro : proyectos) {
-        const QString categoria = textoCampo(registro.datos, "categoria").trimmed();
+        const QString categoria = Proyecto::desdeJson(registro.datos).categoria.trimmed();
         if (!categoria.isEmpty() && !categorias.contains(categoria))
             categorias.append(categoria);
     }
@@ -217,7 +347,7 @@ std::vector<GrupoProyectos> agruparPorCategoria(const std::vector<RegistroAlmace
 {
     std::vector<GrupoProyectos> grupos;
     for (const RegistroAlmacenado& registro : proyectos) {
-        QString categoria = textoCampo(registro.datos, "categoria").trimmed();
+        QString categoria = Proyecto::desdeJson(registro.datos).categoria.trimmed();
         if (categoria.isEmpty())
             categoria = proyecto::sinCategoria;
         auto it = std::find_if(grupos.begin(), grupos.end(),

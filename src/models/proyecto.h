@@ -38,6 +38,77 @@ QString etiquetaEstado(const QString& estado);
 
 } // namespace proyecto
 
+// Every entry below keeps the JSON it was read from (`leido`), so keys of other versions and stored values of an
+// unexpected kind are written back as they came. A new entry leaves it empty.
+
+// A note: `texto` and its creation time `fecha`; ids made by nuevoIdAlmacen("nota-").
+struct NotaProyecto {
+    QString id;
+    QString texto;
+    QString fecha;
+    nlohmann::ordered_json leido;
+
+    static NotaProyecto desdeJson(const nlohmann::ordered_json& datos);
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const NotaProyecto&) const = default;
+};
+
+// A reference: `titulo`, optional `url` and `nota` (empty: absent), `fecha`; ids made by nuevoIdAlmacen("ref-").
+struct ReferenciaProyecto {
+    QString id;
+    QString titulo;
+    QString url;
+    QString nota;
+    QString fecha;
+    nlohmann::ordered_json leido;
+
+    static ReferenciaProyecto desdeJson(const nlohmann::ordered_json& datos);
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const ReferenciaProyecto&) const = default;
+};
+
+// An imported file: `id` is the content id of its bytes in the file store; `tipo` imagen, pdf or otro.
+struct ArchivoProyecto {
+    QString id;
+    QString nombre;
+    QString tipo;
+    qint64 tamano = 0;
+    QString agregado;
+    nlohmann::ordered_json leido;
+
+    static ArchivoProyecto desdeJson(const nlohmann::ordered_json& datos);
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const ArchivoProyecto&) const = default;
+};
+
+// A project document as the screens and models use it. Lists hold only the entries that are objects (plans: the
+// ids that are texts); a list left as it was read is written back exactly as stored.
+struct Proyecto {
+    QString nombre = proyecto::sinNombre;
+    QString descripcion; // empty: absent, as for entrega and categoria
+    QString entrega;
+    QString categoria;
+    QString estado = proyecto::enCurso;
+    bool favorito = false;
+    std::vector<NotaProyecto> notas;
+    std::vector<ReferenciaProyecto> referencias;
+    std::vector<ArchivoProyecto> archivos;
+    std::vector<QString> planos;
+    nlohmann::ordered_json leido;
+
+    // Missing (absent or null) fields take their defaults; a stored value of another kind reads as empty.
+    static Proyecto desdeJson(const nlohmann::ordered_json& datos);
+    // The document as read with the changed fields written over it; new fields go at the end in the order
+    // nombre, descripcion, entrega, categoria, estado, favorito, notas, referencias, archivos, planos.
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const Proyecto&) const = default;
+};
+
+// The name a project is shown by: its name, or "(sin nombre)" when it has none (missing, not a text, or blank).
+QString nombreVisible(const Proyecto& proyecto);
+// The same for a stored record read without normalising it.
+QString nombreVisibleProyecto(const nlohmann::ordered_json& datos);
+
 // Fills only what is missing (absent or null) with its default; every stored field stays as it is.
 nlohmann::ordered_json normalizarProyecto(const nlohmann::ordered_json& datos);
 

@@ -1,6 +1,5 @@
 #include "models/recordatorio.h"
 
-#include "base/campos_json.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/proyecto.h"
@@ -9,8 +8,6 @@
 #include <algorithm>
 
 namespace vellisca {
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -34,30 +31,27 @@ std::vector<Recordatorio> recordatorios(const DatosAgenda& datos, const QString&
 {
     std::vector<Recordatorio> lista;
     for (const RegistroAlmacenado& registro : datos.proyectos) {
-        const Json proyectoNormal = normalizarProyecto(registro.datos);
-        const QString entrega = textoCampo(proyectoNormal, "entrega");
-        if (entrega.isEmpty() || textoCampo(proyectoNormal, "estado") != proyecto::enCurso)
+        const Proyecto p = Proyecto::desdeJson(registro.datos);
+        if (p.entrega.isEmpty() || p.estado != proyecto::enCurso)
             continue;
-        lista.push_back({textoCampo(proyectoNormal, "nombre"), entrega, tipoEntrega,
+        lista.push_back({nombreVisible(p), p.entrega, tipoEntrega,
                          {QStringLiteral("proyectos"), QStringLiteral("p"), registro.id}, 0, QString()});
     }
     for (const RegistroAlmacenado& registro : datos.tareas) {
-        const Json t = normalizarTarea(registro.datos);
-        const QString limite = limiteTarea(t);
-        if (limite.isEmpty() || textoCampo(t, "estado") == tarea::hecha)
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        const QString limite = t.fechaLimite();
+        if (limite.isEmpty() || t.estaHecha())
             continue;
-        const QString proyecto = textoCampo(t, "proyectoId");
-        lista.push_back({textoCampo(t, "titulo"), limite, tipoTarea,
-                         proyecto.isEmpty() ? Ruta{QStringLiteral("planificador"), {}, {}}
-                                            : Ruta{QStringLiteral("proyectos"), QStringLiteral("p"), proyecto},
+        lista.push_back({t.titulo, limite, tipoTarea,
+                         t.proyectoId.isEmpty() ? Ruta{QStringLiteral("planificador"), {}, {}}
+                                                : Ruta{QStringLiteral("proyectos"), QStringLiteral("p"), t.proyectoId},
                          0, QString()});
     }
     const QString enUnaSemana = sumarDias(hoy, 7);
     for (const RegistroAlmacenado& registro : datos.eventos) {
-        const Json e = normalizarEvento(registro.datos);
-        const QString tipo = textoCampo(e, "tipo");
-        const bool examen = tipo == QLatin1String("examen");
-        if (tipo != tipoEntrega && !examen && textoCampo(e, "prioridad") != QLatin1String("alta"))
+        const Evento e = Evento::desdeJson(registro.datos);
+        const bool examen = e.tipo == QLatin1String("examen");
+        if (e.tipo != tipoEntrega && !examen && e.prioridad != QLatin1String("alta"))
             continue;
         for (const ElementoAgenda& ocurrencia : ocurrencias(registro.id, e, hoy, enUnaSemana))
             lista.push_back({examen ? QStringLiteral("Examen: ") + ocurrencia.titulo : ocurrencia.titulo,

@@ -65,18 +65,13 @@ QString guardarProyecto(const QString& id, const Json& documento)
 QString crearProyecto(const Json& formulario)
 {
     const QString id = nuevoIdAlmacen(QStringLiteral("proyecto-"));
-    Json documento = Json::object();
-    documento["nombre"] = textoCampo(formulario, "nombre").trimmed().toStdString();
-    const QString descripcion = textoCampo(formulario, "descripcion").trimmed();
-    if (!descripcion.isEmpty())
-        documento["descripcion"] = descripcion.toStdString();
-    const QString entrega = textoCampo(formulario, "entrega");
-    if (!entrega.isEmpty())
-        documento["entrega"] = entrega.toStdString();
-    const QString categoria = textoCampo(formulario, "categoria").trimmed();
-    if (!categoria.isEmpty())
-        documento["categoria"] = categoria.toStdString();
-    almacen().guardar(colecciones::proyectos, id, normalizarProyecto(documento));
+    const Proyecto leido = Proyecto::desdeJson(formulario);
+    Proyecto nuevo;
+    nuevo.nombre = leido.nombre.trimmed();
+    nuevo.descripcion = leido.descripcion.trimmed();
+    nuevo.entrega = leido.entrega;
+    nuevo.categoria = leido.categoria.trimmed();
+    almacen().guardar(colecciones::proyectos, id, nuevo.aJson());
     return id;
 }
 
@@ -99,11 +94,13 @@ void registrarVisitaProyecto(const QString& id, const QString& nombre)
 std::vector<RegistroAlmacenado> tareasDeProyecto(const QString& proyectoId)
 {
     std::vector<RegistroAlmacenado> tareas;
-    for (RegistroAlmacenado& registro : almacen().listar(colecciones::tareas))
-        if (textoCampo(registro.datos, "proyectoId") == proyectoId) {
-            registro.datos = normalizarTarea(registro.datos);
+    for (RegistroAlmacenado& registro : almacen().listar(colecciones::tareas)) {
+        const Tarea tarea = Tarea::desdeJson(registro.datos);
+        if (tarea.proyectoId == proyectoId) {
+            registro.datos = tarea.aJson();
             tareas.push_back(std::move(registro));
         }
+    }
     // The store lists newest first; turned around, tasks made within the same millisecond keep the order they
     // were made in.
     std::reverse(tareas.begin(), tareas.end());

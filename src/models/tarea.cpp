@@ -76,25 +76,50 @@ bool esCampoConocido(const std::string& clave)
 
 } // namespace
 
-Json normalizarTarea(const Json& datos)
+Tarea Tarea::desdeJson(const Json& datos)
 {
-    Json tareaNormal = Json::object();
-    tareaNormal["titulo"] = textoCampo(datos, "titulo").toStdString();
+    Tarea t;
+    t.titulo = textoCampo(datos, "titulo");
     const QString estado = textoCampo(datos, "estado");
-    tareaNormal["estado"] = (tarea::etiquetaEstado(estado).isEmpty() ? tarea::pendiente : estado).toStdString();
-    for (const char* clave : camposOpcionales) {
-        const QString valor = textoCampo(datos, clave);
-        if (!valor.isEmpty())
-            tareaNormal[clave] = valor.toStdString();
-    }
-    if (tareaNormal.contains("prioridad") && tarea::etiquetaPrioridad(textoCampo(tareaNormal, "prioridad")).isEmpty())
-        tareaNormal.erase("prioridad");
-    // Fields of later versions travel along untouched.
+    t.estado = tarea::etiquetaEstado(estado).isEmpty() ? tarea::pendiente : estado;
+    t.limite = textoCampo(datos, "limite");
+    t.prioridad = textoCampo(datos, "prioridad");
+    if (tarea::etiquetaPrioridad(t.prioridad).isEmpty())
+        t.prioridad.clear();
+    t.proyectoId = textoCampo(datos, "proyectoId");
+    t.notas = textoCampo(datos, "notas");
+    t.hecha = textoCampo(datos, "hecha");
     if (datos.is_object())
         for (const auto& [clave, valor] : datos.items())
             if (!esCampoConocido(clave))
-                tareaNormal[clave] = valor;
-    return tareaNormal;
+                t.otros[clave] = valor;
+    return t;
+}
+
+Json Tarea::aJson() const
+{
+    Json datos = Json::object();
+    datos["titulo"] = titulo.toStdString();
+    datos["estado"] = estado.toStdString();
+    const std::pair<const char*, const QString*> opcionales[] = {
+        {"limite", &limite}, {"prioridad", &prioridad}, {"proyectoId", &proyectoId}, {"notas", &notas}, {"hecha", &hecha}};
+    for (const auto& [clave, valor] : opcionales)
+        fijarOQuitar(datos, clave, *valor);
+    // Fields of later versions travel along untouched.
+    for (const auto& [clave, valor] : otros.items())
+        datos[clave] = valor;
+    return datos;
+}
+
+bool Tarea::vencida(const QDate& hoy) const
+{
+    const QString d = fechaLimite();
+    return !d.isEmpty() && d < hoy.toString(Qt::ISODate) && !estaHecha();
+}
+
+Json normalizarTarea(const Json& datos)
+{
+    return Tarea::desdeJson(datos).aJson();
 }
 
 Json cambiarEstadoTarea(const Json& tareaActual, const QString& estado, const QString& ahora)
@@ -107,17 +132,6 @@ Json cambiarEstadoTarea(const Json& tareaActual, const QString& estado, const QS
     return nueva;
 }
 
-QString limiteTarea(const Json& tareaActual)
-{
-    return textoCampo(tareaActual, "limite").left(10);
-}
-
-bool tareaVencida(const Json& tareaActual, const QDate& hoy)
-{
-    const QString limite = limiteTarea(tareaActual);
-    return !limite.isEmpty() && limite < hoy.toString(Qt::ISODate) && textoCampo(tareaActual, "estado") != tarea::hecha;
-}
-
 std::vector<RegistroAlmacenado> filtrarTareas(const std::vector<RegistroAlmacenado>& tareas,
                                               const FiltroTareas& filtro, const QDate& hoy)
 {
@@ -126,19 +140,17 @@ std::vector<RegistroAlmacenado> filtrarTareas(const std::vector<RegistroAlmacena
     const QString enUnaSemana = hoy.addDays(7).toString(Qt::ISODate);
     std::vector<RegistroAlmacenado> pasan;
     for (const RegistroAlmacenado& registro : tareas) {
-        const Json& t = registro.datos;
-        if (!buscado.isEmpty() &&
-            !normalizarBusqueda(textoCampo(t, "titulo") + QLatin1Char(' ') + textoCampo(t, "notas")).contains(buscado))
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        if (!buscado.isEmpty() && !normalizarBusqueda(t.titulo + QLatin1Char(' ') + t.notas).contains(buscado))
             continue;
-        const QString proyecto = textoCampo(t, "proyectoId");
-        if (filtro.proyectoId == QLatin1String("-") ? !proyecto.isEmpty()
-                                                     : !filtro.proyectoId.isEmpty() && proyecto != filtro.proyectoId)
+        if (filtro.proyectoId == QLatin1String("-") ? !t.proyectoId.isEmpty()
+                                                     : !filtro.proyectoId.isEmpty() && t.proyectoId != filtro.proyectoId)
             continue;
-        if (!filtro.prioridad.isEmpty() && textoCampo(t, "prioridad") != filtro.prioridad)
+        if (!filtro.prioridad.isEmpty() && t.prioridad != filtro.prioridad)
             continue;
-        const QString d = limiteTarea(t);
+        const QString d = t.fechaLimite();
         const QString& v = filtro.vencimiento;
-        if (v == QLatin1String("vencidas") && !tareaVencida(t, hoy))
+        if (v == QLatin1String("vencidas") && !t.vencida(hoy))
             continue;
         if (v == QLatin1String("hoy") && d != hoyTexto)
             continue;
@@ -170,21 +182,30 @@ int rangoPrioridadTareas(const QString& prioridad)
 std::vector<RegistroAlmacenado> ordenarTareas(std::vector<RegistroAlmacenado> tareas)
 {
     QCollator colacion(QLocale(QLocale::Spanish, QLocale::Peru));
-    auto fecha = [](const Json& t) {
-        const QString d = limiteTarea(t);
-        return d.isEmpty() ? QStringLiteral("9999") : d;
+    // Each record is read once, not once per comparison.
+    struct Leida {
+        RegistroAlmacenado registro;
+        Tarea tarea;
+        QString fecha; // undated ones after every date
     };
-    std::stable_sort(tareas.begin(), tareas.end(), [&](const RegistroAlmacenado& a, const RegistroAlmacenado& b) {
-        const QString fa = fecha(a.datos), fb = fecha(b.datos);
-        if (fa != fb)
-            return fa < fb;
-        const int pa = rangoPrioridadTareas(textoCampo(a.datos, "prioridad"));
-        const int pb = rangoPrioridadTareas(textoCampo(b.datos, "prioridad"));
+    std::vector<Leida> leidas;
+    for (RegistroAlmacenado& registro : tareas) {
+        Tarea t = Tarea::desdeJson(registro.datos);
+        const QString d = t.fechaLimite();
+        leidas.push_back({std::move(registro), std::move(t), d.isEmpty() ? QStringLiteral("9999") : d});
+    }
+    std::stable_sort(leidas.begin(), leidas.end(), [&](const Leida& a, const Leida& b) {
+        if (a.fecha != b.fecha)
+            return a.fecha < b.fecha;
+        const int pa = rangoPrioridadTareas(a.tarea.prioridad), pb = rangoPrioridadTareas(b.tarea.prioridad);
         if (pa != pb)
             return pa < pb;
-        return colacion.compare(textoCampo(a.datos, "titulo"), textoCampo(b.datos, "titulo")) < 0;
+        return colacion.compare(a.tarea.titulo, b.tarea.titulo) < 0;
     });
-    return tareas;
+    std::vector<RegistroAlmacenado> ordenadas;
+    for (Leida& leida : leidas)
+        ordenadas.push_back(std::move(leida.registro));
+    return ordenadas;
 }
 
 std::vector<AvanceProyecto> avancePorProyecto(const std::vector<RegistroAlmacenado>& tareas, const QDate& hoy)
@@ -192,15 +213,15 @@ std::vector<AvanceProyecto> avancePorProyecto(const std::vector<RegistroAlmacena
     std::vector<AvanceProyecto> grupos;
     std::map<QString, size_t> posicion;
     for (const RegistroAlmacenado& registro : tareas) {
-        const QString proyecto = textoCampo(registro.datos, "proyectoId");
-        auto [it, nuevo] = posicion.try_emplace(proyecto, grupos.size());
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        auto [it, nuevo] = posicion.try_emplace(t.proyectoId, grupos.size());
         if (nuevo)
-            grupos.push_back({proyecto});
+            grupos.push_back({t.proyectoId});
         AvanceProyecto& grupo = grupos[it->second];
         ++grupo.total;
-        if (textoCampo(registro.datos, "estado") == tarea::hecha)
+        if (t.estaHecha())
             ++grupo.hechas;
-        else if (tareaVencida(registro.datos, hoy))
+        else if (t.vencida(hoy))
             ++grupo.vencidas;
     }
     for (AvanceProyecto& grupo : grupos)

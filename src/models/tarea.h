@@ -32,17 +32,36 @@ QString etiquetaPrioridad(const QString& prioridad);
 
 } // namespace tarea
 
-// Repairs what was read: a text title, a known state, optional fields kept only as non-empty texts.
+// A task as the screens and models use it. Optional fields are empty when absent.
+struct Tarea {
+    QString titulo;
+    QString estado = tarea::pendiente;
+    QString limite;
+    QString prioridad;
+    QString proyectoId;
+    QString notas;
+    QString hecha;
+    nlohmann::ordered_json otros = nlohmann::ordered_json::object(); // fields of other versions, in their order
+
+    // Repairs what was read: a text title, a known state, optional fields kept only as non-empty texts, a priority
+    // only when it is a known one.
+    static Tarea desdeJson(const nlohmann::ordered_json& datos);
+    // titulo, estado, the optional fields present in the order above, then the fields of other versions.
+    nlohmann::ordered_json aJson() const;
+    bool operator==(const Tarea&) const = default;
+
+    // The due date: the first 10 characters of `limite`.
+    QString fechaLimite() const { return limite.left(10); }
+    bool estaHecha() const { return estado == tarea::hecha; }
+    // Due before today and not done.
+    bool vencida(const QDate& hoy) const;
+};
+
 nlohmann::ordered_json normalizarTarea(const nlohmann::ordered_json& datos);
 
 // The task with its new state; `hecha` carries the moment only while the task is done.
 nlohmann::ordered_json cambiarEstadoTarea(const nlohmann::ordered_json& tarea, const QString& estado,
                                           const QString& ahora);
-
-// The due date (first 10 characters of `limite`), empty when there is none.
-QString limiteTarea(const nlohmann::ordered_json& tarea);
-// Due before today and not done.
-bool tareaVencida(const nlohmann::ordered_json& tarea, const QDate& hoy);
 
 struct FiltroTareas {
     QString texto;

@@ -1,9 +1,10 @@
 #include "shell/selector_proyecto.h"
 
+#include "models/proyecto.h"
+#include "shell/etiqueta_campo.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 #include "store/colecciones.h"
-#include "shell/etiqueta_campo.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -53,11 +54,7 @@ void SelectorProyecto::recargar()
     std::vector<Opcion> proyectos;
     try {
         for (const RegistroAlmacenado& registro : almacen().listar(colecciones::proyectos)) {
-            const auto it = registro.datos.is_object() ? registro.datos.find("nombre") : registro.datos.end();
-            const QString nombre = it != registro.datos.end() && it->is_string()
-                                       ? QString::fromStdString(it->get<std::string>())
-                                       : registro.id;
-            proyectos.push_back({registro.id, nombre});
+            proyectos.push_back({registro.id, nombreVisibleProyecto(registro.datos)});
         }
     } catch (const std::exception&) {
         // Without the store only the current value can be offered.

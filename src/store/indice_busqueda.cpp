@@ -47,7 +47,8 @@ QString oPorDefecto(const QString& valor, const QString& porDefecto)
 std::pair<QStringList, ResultadoBusqueda> describir(const QString& coleccion, const QString& id, const Json& d)
 {
     if (coleccion == QLatin1String("proyectos")) {
-        const QString nombre = oPorDefecto(textoCampo(d, "nombre"), id);
+        // A project without a name is found, and shown, by its id.
+        const QString nombre = nombreOPorDefecto(textoCampo(d, "nombre"), id);
         const QString categoria = textoCampo(d, "categoria");
         return {QStringList{nombre, textoCampo(d, "descripcion"), categoria} + textosDeLista(d, "notas", "texto"),
                 {nombre, categoria.isEmpty() ? QStringLiteral("Proyecto") : QStringLiteral("Proyecto · ") + categoria,

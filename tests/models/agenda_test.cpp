@@ -2,6 +2,7 @@
 
 #include "almacen_temporal.h"
 #include "models/agenda.h"
+#include "models/recordatorio.h"
 #include "zona_horaria.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,22 @@ TEST(CalendarioAgenda, UneEventosEntregasYTareasDelRango)
     // Without done tasks, the done one goes.
     EXPECT_EQ(claves(agenda(datos, QStringLiteral("2025-05-13"), QStringLiteral("2025-05-13"), false)),
               lista({"ta-t-pendiente"}));
+}
+
+// A project is shown by one rule everywhere: a blank or non-text name reads as "(sin nombre)".
+TEST(CalendarioAgenda, EntregasYRecordatoriosNombranIgualAlProyecto)
+{
+    DatosAgenda datos;
+    for (const Json& nombre : {Json("  "), Json(7), Json("Casa")})
+        datos.proyectos.push_back(registro("p", {{"nombre", nombre}, {"entrega", "2025-05-06"}}));
+    std::vector<QString> titulos;
+    for (const ElementoAgenda& e : agenda(datos, QStringLiteral("2025-05-05"), QStringLiteral("2025-05-11"), false))
+        titulos.push_back(e.titulo);
+    EXPECT_EQ(titulos, lista({"Entrega: (sin nombre)", "Entrega: (sin nombre)", "Entrega: Casa"}));
+    std::vector<QString> recordados;
+    for (const Recordatorio& r : recordatorios(datos, QStringLiteral("2025-05-05")))
+        recordados.push_back(r.titulo);
+    EXPECT_EQ(recordados, lista({"(sin nombre)", "(sin nombre)", "Casa"}));
 }
 
 TEST(CalendarioAgenda, OrdenDentroDeUnDia)

@@ -94,4 +94,29 @@ TEST(ProyectoPaint, IdaYVueltaYSusMensajes)
         EXPECT_EQ(mensajeDe([&] { leerProyectoPaint(texto); }), QString::fromUtf8(esperado)) << texto.toStdString();
 }
 
+TEST(PlanoAnotadoTipado, IdaYVueltaConLoDesconocidoYElFondoDeUnPdf)
+{
+    const Json guardado = Json::parse(R"({"version":1,"nombre":"Corte","ancho":800.0,"alto":600.0,
+        "fondo":{"archivoId":"abc","tipo":"pdf","nombreOriginal":"c.pdf","pagina":2,"ppp":200.0,"mmPapelPorPx":0.127,
+                 "papelMm":{"ancho":420.0,"alto":297.0}},
+        "capas":[{"id":"capa-1","nombre":"Anotaciones","visible":true,"bloqueada":false}],"anotaciones":[],
+        "calibracion":null,"vista":{"zoom":2},"autor":"Ana"})");
+    const PlanoAnotado plano = PlanoAnotado::desdeJson(guardado);
+    ASSERT_TRUE(plano.fondo);
+    EXPECT_EQ(plano.fondo->pagina, 2);
+    EXPECT_EQ(plano.fondo->mmPapelPorPx, 0.127);
+    EXPECT_EQ(plano.otros, Json::parse(R"({"vista":{"zoom":2},"autor":"Ana"})"));
+    EXPECT_EQ(plano.aJson().dump(), guardado.dump());
+
+    // A new plan over an image is what reading its bare fields gives.
+    FondoPlano imagen;
+    imagen.archivoId = QStringLiteral("x");
+    imagen.nombreOriginal = QStringLiteral("p.png");
+    const PlanoAnotado nuevo = PlanoAnotado::nuevo(QStringLiteral("  "), 10, 20, imagen);
+    EXPECT_EQ(nuevo.aJson(), normalizarDocPaint(Json::parse(
+        R"({"nombre":"  ","ancho":10,"alto":20,"anotaciones":[],"fondo":{"archivoId":"x","tipo":"imagen","nombreOriginal":"p.png"}})")));
+    EXPECT_EQ(nuevo.nombre, QStringLiteral("Sin título"));
+    EXPECT_EQ(nombreVisiblePlano(Json{{"nombre", 5}}), QStringLiteral("Sin título"));
+}
+
 } // namespace

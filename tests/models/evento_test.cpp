@@ -186,4 +186,22 @@ TEST(CalendarioEvento, OcurrenciaUnicaYSinFecha)
     EXPECT_TRUE(ocurrencias(QStringLiteral("x"), sinFecha, QStringLiteral("0000-01-01"), QStringLiteral("9999-12-31")).empty());
 }
 
+TEST(EventoTipado, CamposEnSuOrdenYLoDesconocidoDetras)
+{
+    Evento e;
+    e.titulo = QStringLiteral("Taller");
+    e.inicio = QStringLiteral("2025-03-03T08:00");
+    e.tipo = QStringLiteral("clase");
+    e.repetir = evento::semanal;
+    e.repetirHasta = QStringLiteral("2025-06-30");
+    e.notas = QStringLiteral("n");
+    e.otros = Json{{"color", "#00f"}, {"sala", 3}};
+    EXPECT_EQ(e.aJson().dump(), R"({"titulo":"Taller","inicio":"2025-03-03T08:00","tipo":"clase","notas":"n",)"
+                                R"("repetir":"semanal","repetirHasta":"2025-06-30","color":"#00f","sala":3})");
+    EXPECT_EQ(Evento::desdeJson(e.aJson()), e);
+    // The agenda reads the struct the same as the document it comes from.
+    EXPECT_EQ(fechas(ocurrencias(QStringLiteral("c"), e, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-20"))),
+              fechas(ocurrencias(QStringLiteral("c"), e.aJson(), QStringLiteral("2025-03-01"), QStringLiteral("2025-03-20"))));
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
 #include "models/proyecto.h"
 
 #include "impresion_qt.h"
@@ -206,3 +207,108 @@ TEST(CategoriasYCarpetas, SinCategoriaAlFinal)
 }
 
 } // namespace
+
+namespace {
+
+QStringList claves(const Json& objeto)
+{
+    QStringList lista;
+    for (const auto& [clave, valor] : objeto.items())
+        lista.append(QString::fromStdString(clave));
+    return lista;
+}
+
+} // namespace
+
+// A document of another version, with values of unexpected kinds and entries the program cannot read, comes
+// back exactly as it was stored, and an edit touches only what it changed.
+TEST(ProyectoTipado, LoQueNoConoceVuelveIntactoYEnSuSitio)
+{
+    const Json guardado = Json::parse(R"({
+        "color":"#ff0", "nombre":"Museo", "estado":"entregado", "favorito":"si", "version":7,
+        "notas":[{"id":"n1","texto":"Uno","fecha":"2025-01-01","autor":"Ana"},"suelta",{"id":"n2","texto":5}],
+        "referencias":[{"id":"r1","titulo":"Libro","url":"https://a.pe","pagina":12,"fecha":"f"}],
+        "archivos":[{"id":"c1","nombre":"a.png","tipo":"imagen","tamano":10.5,"agregado":"g","hash":"x"}],
+        "planos":["p1",3,"p2"], "descripcion":null, "entrega":20250101, "categoria":"Taller"})");
+    const Proyecto leido = Proyecto::desdeJson(guardado);
+    EXPECT_EQ(leido.aJson().dump(), guardado.dump());
+    EXPECT_EQ(normalizarProyecto(guardado).dump(), guardado.dump());
+
+    Proyecto editado = leido;
+    editado.notas[0].texto = QStringLiteral("Uno, corregida");
+    editado.referencias[0].url.clear();
+    editado.categoria = QStringLiteral("Taller VI");
+    const Json escrito = editado.aJson();
+    EXPECT_EQ(claves(escrito), claves(guardado)) << escrito.dump();
+    EXPECT_EQ(escrito["categoria"], "Taller VI");
+    EXPECT_EQ(escrito["entrega"], 20250101);
+    EXPECT_EQ(escrito["favorito"], "si");
+    EXPECT_EQ(escrito["notas"][0], Json::parse(R"({"id":"n1","texto":"Uno, corregida","fecha":"2025-01-01","autor":"Ana"})"));
+    EXPECT_EQ(escrito["notas"][1], Json::parse(R"({"id":"n2","texto":5})")) << "an unedited entry keeps its values";
+    EXPECT_EQ(escrito["referencias"][0], Json::parse(R"({"id":"r1","titulo":"Libro","pagina":12,"fecha":"f"})"));
+    EXPECT_EQ(escrito["archivos"], guardado["archivos"]);
+    EXPECT_EQ(escrito["planos"], guardado["planos"]);
+}
+
+TEST(ProyectoTipado, UnProyectoNuevoSaleEnElOrdenDeSusCampos)
+{
+    Proyecto nuevo;
+    nuevo.nombre = QStringLiteral("Casa");
+    nuevo.descripcion = QStringLiteral("d");
+    nuevo.entrega = QStringLiteral("2025-05-01");
+    nuevo.categoria = QStringLiteral("c");
+    ponerPrimero(nuevo.notas, NotaProyecto{QStringLiteral("n"), QStringLiteral("t"), QStringLiteral("f"), {}});
+    ponerPrimero(nuevo.referencias, ReferenciaProyecto{QStringLiteral("r"), QStringLiteral("t"), {}, QStringLiteral("n"),
+                                                       QStringLiteral("f"), {}});
+    ponerPrimero(nuevo.archivos, ArchivoProyecto{QStringLiteral("a"), QStringLiteral("x.pdf"), QStringLiteral("pdf"), 3,
+                                                 QStringLiteral("g"), {}});
+    ponerPrimero(nuevo.planos, QStringLiteral("p"));
+    EXPECT_EQ(nuevo.aJson().dump(),
+              R"({"nombre":"Casa","descripcion":"d","entrega":"2025-05-01","categoria":"c","estado":"en-curso",)"
+              R"("favorito":false,"notas":[{"id":"n","texto":"t","fecha":"f"}],)"
+              R"("referencias":[{"id":"r","titulo":"t","nota":"n","fecha":"f"}],)"
+              R"("archivos":[{"id":"a","nombre":"x.pdf","tipo":"pdf","tamano":3,"agregado":"g"}],"planos":["p"]})");
+    // Emptied optional texts leave the document.
+    Proyecto vaciado = Proyecto::desdeJson(nuevo.aJson());
+    vaciado.descripcion.clear();
+    vaciado.entrega.clear();
+    EXPECT_FALSE(vaciado.aJson().contains("descripcion"));
+    EXPECT_FALSE(vaciado.aJson().contains("entrega"));
+}
+
+TEST(ProyectoTipado, CamposQueFaltanOEstanRotos)
+{
+    struct Caso {
+        const char* guardado;
+        QString nombre;
+        QString estado;
+        bool favorito;
+        size_t notas;
+        QString visible;
+    };
+    const Caso casos[] = {
+        {R"({})", QStringLiteral("(sin nombre)"), QStringLiteral("en-curso"), false, 0, QStringLiteral("(sin nombre)")},
+        {R"("no es objeto")", QStringLiteral("(sin nombre)"), QStringLiteral("en-curso"), false, 0,
+         QStringLiteral("(sin nombre)")},
+        {R"({"nombre":null,"estado":null,"favorito":null,"notas":null})", QStringLiteral("(sin nombre)"),
+         QStringLiteral("en-curso"), false, 0, QStringLiteral("(sin nombre)")},
+        {R"({"nombre":42,"estado":5,"favorito":"si","notas":5})", QString(), QString(), false, 0,
+         QStringLiteral("(sin nombre)")},
+        {R"({"nombre":"   ","favorito":true,"notas":[1,{"texto":"x"}]})", QStringLiteral("   "),
+         QStringLiteral("en-curso"), true, 1, QStringLiteral("(sin nombre)")},
+        {R"({"nombre":" Casa ","estado":"raro"})", QStringLiteral(" Casa "), QStringLiteral("raro"), false, 0,
+         QStringLiteral(" Casa ")},
+    };
+    for (const Caso& caso : casos) {
+        const Json guardado = Json::parse(caso.guardado);
+        const Proyecto p = Proyecto::desdeJson(guardado);
+        EXPECT_EQ(p.nombre, caso.nombre) << caso.guardado;
+        EXPECT_EQ(p.estado, caso.estado) << caso.guardado;
+        EXPECT_EQ(p.favorito, caso.favorito) << caso.guardado;
+        EXPECT_EQ(p.notas.size(), caso.notas) << caso.guardado;
+        EXPECT_EQ(nombreVisible(p), caso.visible) << caso.guardado;
+        EXPECT_EQ(nombreVisibleProyecto(guardado), caso.visible) << caso.guardado;
+        // Reading what was written gives the same project.
+        EXPECT_EQ(Proyecto::desdeJson(p.aJson()).aJson(), p.aJson()) << caso.guardado;
+    }
+}

@@ -158,3 +158,25 @@ TEST(Tarea, AvancePorProyecto)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TareaTipada, CamposEnSuOrdenYLoDesconocidoDetras)
+{
+    const Json guardada = Json::parse(
+        R"({"color":"azul","hecha":"2025-03-07T10:00:00.000Z","notas":"n","estado":"hecha","titulo":"Corte",)"
+        R"("prioridad":"alta","limite":"2025-03-06T23:00","proyectoId":"p","orden":[1,2]})");
+    const Tarea t = Tarea::desdeJson(guardada);
+    EXPECT_EQ(t.aJson().dump(),
+              R"({"titulo":"Corte","estado":"hecha","limite":"2025-03-06T23:00","prioridad":"alta","proyectoId":"p",)"
+              R"("notas":"n","hecha":"2025-03-07T10:00:00.000Z","color":"azul","orden":[1,2]})");
+    EXPECT_EQ(Tarea::desdeJson(t.aJson()), t);
+    EXPECT_EQ(t.fechaLimite(), QStringLiteral("2025-03-06"));
+    EXPECT_FALSE(t.vencida(hoy)) << "a done task is never overdue";
+    Tarea pendiente = t;
+    pendiente.estado = tarea::pendiente;
+    EXPECT_TRUE(pendiente.vencida(hoy));
+    EXPECT_FALSE(pendiente.vencida(QDate(2025, 3, 6)));
+}
+
+} // namespace

@@ -93,4 +93,26 @@ TEST(SelectorProyecto, ProyectoEliminadoYOrdenAlfabetico)
     EXPECT_FALSE(selector.valor());
 }
 
+// A project without a usable name (missing, not a text, blank) is "(sin nombre)" in the selector and found by its
+// id in the search, whatever form the missing name takes.
+TEST(SelectorProyecto, ProyectosSinNombreSeMuestranConLaMismaRegla)
+{
+    AlmacenTemporal almacen;
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("x1"), Json{{"nombre", "   "}, {"descripcion", "museo"}});
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("x2"), Json{{"nombre", 7}, {"descripcion", "museo"}});
+    almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("x3"), Json{{"descripcion", "museo"}});
+    SelectorProyecto selector(std::nullopt);
+    QStringList textos;
+    for (int i = 1; i < selector.combo()->count(); ++i)
+        textos.append(selector.combo()->itemText(i));
+    EXPECT_EQ(textos, QStringList(3, QStringLiteral("(sin nombre)")));
+
+    IndiceBusqueda indice(*almacen);
+    QStringList titulos;
+    for (const ResultadoBusqueda& resultado : indice.buscarDocumentos(QStringLiteral("museo")))
+        titulos.append(resultado.titulo);
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3")}));
+}
+
 } // namespace

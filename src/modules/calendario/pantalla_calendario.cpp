@@ -2,6 +2,7 @@
 
 #include "base/enrutador.h"
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
 #include "models/evento.h"
 #include "models/fechas_calendario.h"
 #include "models/tarea.h"
@@ -338,12 +339,9 @@ void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
     if (elemento.origen == origen::evento) {
         if (dialogo_)
             return;
-        for (const RegistroAlmacenado& registro : datos_.eventos)
-            if (registro.id == elemento.id) {
-                dialogo_ = DialogoEvento::abrirEdicion(this, registro.id, normalizarEvento(registro.datos),
-                                                       [this] { recargar(); });
-                return;
-            }
+        if (const RegistroAlmacenado* registro = buscarPorId(datos_.eventos, elemento.id))
+            dialogo_ = DialogoEvento::abrirEdicion(this, registro->id, Evento::desdeJson(registro->datos).aJson(),
+                                                   [this] { recargar(); });
         return;
     }
     if (!elemento.proyectoId.isEmpty())

@@ -3,6 +3,7 @@
 #include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "base/registro_modulos.h"
+#include "models/proyecto.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/icono_vista.h"
@@ -223,7 +224,7 @@ void PantallaFavoritos::recargar()
     if (!proyectos.empty()) {
         auto* tarjeta = new Tarjeta(QStringLiteral("Proyectos"), QStringLiteral("folder-kanban"));
         for (const RegistroAlmacenado& proyecto : proyectos) {
-            const QString nombre = textoCampo(proyecto.datos, "nombre").isEmpty() ? proyecto.id : textoCampo(proyecto.datos, "nombre");
+            const QString nombre = nombreVisibleProyecto(proyecto.datos);
             tarjeta->contenido()->addWidget(entrada(
                 nombre, {}, [id = proyecto.id] { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); },
                 quitarSeguro([proyecto] { desmarcar(colecciones::proyectos, proyecto, "favorito"); }, true)));

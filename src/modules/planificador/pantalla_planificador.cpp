@@ -1,8 +1,10 @@
 #include "modules/planificador/pantalla_planificador.h"
 
-#include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
+#include "models/proyecto.h"
+#include "models/tarea.h"
 #include "modules/planificador/columna_tareas.h"
 #include "modules/planificador/dialogo_tarea.h"
 #include "modules/planificador/tarjeta_tarea.h"
@@ -183,18 +185,18 @@ void PantallaPlanificador::recargar()
     intentar([this] {
         tareas_.clear();
         for (RegistroAlmacenado& registro : almacen().listar(colecciones::tareas)) {
-            registro.datos = normalizarTarea(registro.datos);
+            registro.datos = Tarea::desdeJson(registro.datos).aJson();
             tareas_.push_back(std::move(registro));
         }
         proyectos_.clear();
         for (const RegistroAlmacenado& proyecto : almacen().listar(colecciones::proyectos))
-            proyectos_.push_back({proyecto.id, textoCampo(proyecto.datos, "nombre")});
+            proyectos_.push_back({proyecto.id, nombreVisibleProyecto(proyecto.datos)});
     });
 
     std::vector<OpcionSeleccion> opciones{{QString(), QStringLiteral("Todos los proyectos")},
                                           {QStringLiteral("-"), QStringLiteral("Sin proyecto")}};
     for (const auto& [id, nombre] : proyectos_)
-        opciones.push_back({id, nombre.isEmpty() ? id : nombre});
+        opciones.push_back({id, nombre});
     QComboBox* combo = proyecto_->combo();
     combo->clear();
     for (const OpcionSeleccion& opcion : opciones)
@@ -218,16 +220,13 @@ QString PantallaPlanificador::nombreProyecto(const QString& id) const
 {
     for (const auto& [proyecto, nombre] : proyectos_)
         if (proyecto == id)
-            return nombre.isEmpty() ? proyecto : nombre;
+            return nombre;
     return {};
 }
 
 const RegistroAlmacenado* PantallaPlanificador::buscar(const QString& id) const
 {
-    for (const RegistroAlmacenado& registro : tareas_)
-        if (registro.id == id)
-            return &registro;
-    return nullptr;
+    return buscarPorId(tareas_, id);
 }
 
 void PantallaPlanificador::mostrarTablero(const std::vector<RegistroAlmacenado>& tareas)
@@ -236,8 +235,9 @@ void PantallaPlanificador::mostrarTablero(const std::vector<RegistroAlmacenado>&
     for (ColumnaTareas* col : columnas_)
         col->vaciar();
     for (const RegistroAlmacenado& registro : tareas) {
-        const int indice = indiceEstado(textoCampo(registro.datos, "estado"));
-        auto* tarjeta = new TarjetaTarea(registro, indice, nombreProyecto(textoCampo(registro.datos, "proyectoId")), hoyLocal());
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        const int indice = indiceEstado(t.estado);
+        auto* tarjeta = new TarjetaTarea(registro, indice, nombreProyecto(t.proyectoId), hoyLocal());
         tarjeta->setObjectName(QStringLiteral("tarea-") + registro.id);
         connect(tarjeta, &TarjetaTarea::moverPedido, this, [this, indice](const QString& id, int desplazamiento) {
             const QString destino = tarea::estados()[indice + desplazamiento].valor;
@@ -258,10 +258,10 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
     tabla_->setRowCount(static_cast<int>(tareas.size()));
     for (int fila = 0; fila < static_cast<int>(tareas.size()); ++fila) {
         const RegistroAlmacenado& registro = tareas[fila];
-        const Json& t = registro.datos;
-        const QString titulo = textoCampo(t, "titulo");
+        const Tarea t = Tarea::desdeJson(registro.datos);
+        const QString& titulo = t.titulo;
         auto* celdaTitulo = new QTableWidgetItem(titulo);
-        if (textoCampo(t, "estado") == tarea::hecha) {
+        if (t.estaHecha()) {
             QFont tachada = celdaTitulo->font();
             tachada.setStrikeOut(true);
             celdaTitulo->setFont(tachada);
@@ -271,7 +271,7 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
         auto* estado = new QComboBox;
         for (const tarea::Opcion& opcion : tarea::estados())
             estado->addItem(opcion.etiqueta, opcion.valor);
-        estado->setCurrentIndex(indiceEstado(textoCampo(t, "estado")));
+        estado->setCurrentIndex(indiceEstado(t.estado));
         estado->setAccessibleName(QStringLiteral("Estado de %1").arg(titulo));
         connect(estado, &QComboBox::activated, this, [this, estado, id = registro.id](int indice) {
             const QString valor = estado->itemData(indice).toString();
@@ -279,17 +279,17 @@ void PantallaPlanificador::mostrarLista(const std::vector<RegistroAlmacenado>& t
         });
         tabla_->setCellWidget(fila, 1, estado);
 
-        const QString proyecto = textoCampo(t, "proyectoId");
+        const QString& proyecto = t.proyectoId;
         const QString nombre = proyecto.isEmpty() ? QStringLiteral("—")
                                : nombreProyecto(proyecto).isEmpty() ? QStringLiteral("(proyecto eliminado)")
                                                                     : nombreProyecto(proyecto);
         tabla_->setItem(fila, 2, new QTableWidgetItem(nombre));
-        const QString limite = limiteTarea(t);
+        const QString limite = t.fechaLimite();
         auto* celdaFecha = new QTableWidgetItem(limite.isEmpty() ? QStringLiteral("—") : formatearFecha(limite));
-        if (tareaVencida(t, hoy))
+        if (t.vencida(hoy))
             celdaFecha->setForeground(QColor(0xc4, 0x31, 0x2a));
         tabla_->setItem(fila, 3, celdaFecha);
-        const QString prioridad = tarea::etiquetaPrioridad(textoCampo(t, "prioridad"));
+        const QString prioridad = tarea::etiquetaPrioridad(t.prioridad);
         tabla_->setItem(fila, 4, new QTableWidgetItem(prioridad.isEmpty() ? QStringLiteral("—") : prioridad));
 
         auto* editar = new QToolButton;
@@ -382,7 +382,7 @@ TarjetaTarea* PantallaPlanificador::tarjeta(const QString& id) const
 void PantallaPlanificador::cambiarEstado(const QString& id, const QString& estado)
 {
     const RegistroAlmacenado* registro = buscar(id);
-    if (!registro || textoCampo(registro->datos, "estado") == estado)
+    if (!registro || Tarea::desdeJson(registro->datos).estado == estado)
         return;
     intentar([&] { almacen().guardar(colecciones::tareas, id, cambiarEstadoTarea(registro->datos, estado, ahora())); });
     recargar();
@@ -393,7 +393,7 @@ void PantallaPlanificador::eliminar(const QString& id)
     const RegistroAlmacenado* registro = buscar(id);
     if (!registro)
         return;
-    if (!preguntar(QStringLiteral("¿Eliminar la tarea «%1»? Irá a la papelera.").arg(textoCampo(registro->datos, "titulo")), this))
+    if (!preguntar(QStringLiteral("¿Eliminar la tarea «%1»? Irá a la papelera.").arg(Tarea::desdeJson(registro->datos).titulo), this))
         return;
     intentar([&] {
         almacen().eliminar(colecciones::tareas, id);
@@ -410,7 +410,7 @@ void PantallaPlanificador::abrirDialogo(const QString& id)
     if (const RegistroAlmacenado* registro = id.isEmpty() ? nullptr : buscar(id))
         datos = registro->datos;
     else
-        datos = Json{{"titulo", ""}, {"estado", tarea::pendiente.toStdString()}};
+        datos = Tarea().aJson();
     auto alGuardar = [this](const QString&) {
         QMetaObject::invokeMethod(this, &PantallaPlanificador::recargar, Qt::QueuedConnection);
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))

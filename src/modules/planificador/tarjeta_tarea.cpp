@@ -1,6 +1,5 @@
 #include "modules/planificador/tarjeta_tarea.h"
 
-#include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "base/fechas.h"
 #include "models/tarea.h"
@@ -20,7 +19,6 @@ namespace vellisca {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 QToolButton* boton(const QString& nombreIcono, const QString& ayuda, const QString& nombreAccesible)
 {
@@ -38,20 +36,20 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
                            const QDate& hoy, QWidget* padre)
     : QFrame(padre), id_(registro.id)
 {
-    const Json& t = registro.datos;
-    const bool hecha = textoCampo(t, "estado") == tarea::hecha;
-    const bool vencida = tareaVencida(t, hoy);
+    const Tarea t = Tarea::desdeJson(registro.datos);
+    const bool hecha = t.estaHecha();
+    const bool vencida = t.vencida(hoy);
     setProperty("clase", "tarjeta-tarea");
     setProperty("vencida", vencida);
     setCursor(Qt::OpenHandCursor);
-    setAccessibleName(textoCampo(t, "titulo"));
+    setAccessibleName(t.titulo);
 
     auto* columnaTarjeta = new QVBoxLayout(this);
     columnaTarjeta->setContentsMargins(12, 10, 10, 8);
     columnaTarjeta->setSpacing(6);
 
     auto* cabeza = new QHBoxLayout;
-    auto* titulo = new QLabel(textoCampo(t, "titulo"));
+    auto* titulo = new QLabel(t.titulo);
     titulo->setWordWrap(true);
     titulo->setProperty("clase", "titulo-tarea");
     if (hecha) {
@@ -60,7 +58,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
         titulo->setFont(tachada);
     }
     cabeza->addWidget(titulo, 1);
-    const QString prioridad = textoCampo(t, "prioridad");
+    const QString& prioridad = t.prioridad;
     if (!prioridad.isEmpty()) {
         auto* insignia = new QLabel(tarea::etiquetaPrioridad(prioridad));
         insignia->setProperty("clase", "insignia");
@@ -71,7 +69,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     }
     columnaTarjeta->addLayout(cabeza);
 
-    const QString notas = textoCampo(t, "notas");
+    const QString& notas = t.notas;
     if (!notas.isEmpty()) {
         auto* etiquetaNotas = new QLabel;
         etiquetaNotas->setProperty("clase", "tenue");
@@ -82,7 +80,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
         columnaTarjeta->addWidget(etiquetaNotas);
     }
 
-    const QString proyecto = textoCampo(t, "proyectoId");
+    const QString proyecto = t.proyectoId;
     if (!proyecto.isEmpty()) {
         auto* enlace = new QPushButton(nombreProyecto.isEmpty() ? QStringLiteral("(proyecto eliminado)") : nombreProyecto);
         enlace->setProperty("clase", "enlace");
@@ -94,7 +92,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     }
 
     auto* pie = new QHBoxLayout;
-    const QString limite = limiteTarea(t);
+    const QString limite = t.fechaLimite();
     if (!limite.isEmpty()) {
         auto* fecha = new QLabel(formatearFecha(limite) + (vencida ? QStringLiteral(" · vencida") : QString()));
         fecha->setProperty("clase", vencida ? "texto-error" : "tenue");

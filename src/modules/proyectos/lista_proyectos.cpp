@@ -1,9 +1,9 @@
 #include "modules/proyectos/lista_proyectos.h"
 
-#include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
+#include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
 #include "modules/proyectos/modal_nuevo_proyecto.h"
@@ -202,9 +202,11 @@ void ListaProyectos::recargar()
     intentar([&] {
         proyectos_ = listarProyectos();
         tareasAbiertas_.clear();
-        for (const RegistroAlmacenado& registro : almacen().listar(colecciones::tareas))
-            if (textoCampo(registro.datos, "estado") != tarea::hecha)
-                ++tareasAbiertas_[textoCampo(registro.datos, "proyectoId")];
+        for (const RegistroAlmacenado& registro : almacen().listar(colecciones::tareas)) {
+            const Tarea tarea = Tarea::desdeJson(registro.datos);
+            if (!tarea.estaHecha())
+                ++tareasAbiertas_[tarea.proyectoId];
+        }
     });
     // The categories on offer follow the projects; the choice stays while it still exists.
     std::vector<OpcionSeleccion> opciones = {{QString(), QStringLiteral("Todas las categorías")}};
@@ -307,9 +309,9 @@ void ListaProyectos::alternarFavorito(const QString& id)
         const auto registro = leerProyecto(id);
         if (!registro)
             return;
-        Json datos = registro->datos;
-        datos["favorito"] = !marcaCampo(datos, "favorito");
-        guardarProyecto(id, datos);
+        Proyecto proyecto = Proyecto::desdeJson(registro->datos);
+        proyecto.favorito = !proyecto.favorito;
+        guardarProyecto(id, proyecto.aJson());
         recargar();
     });
     if (!sinFallo)

@@ -68,19 +68,19 @@ PaginaProyecto::PaginaProyecto(const QString& id, QWidget* padre) : QWidget(padr
         columna->addWidget(aviso);
         return;
     }
-    registrarVisitaProyecto(id_, textoCampo(*enlace_->doc(), "nombre"));
+    registrarVisitaProyecto(id_, nombreVisible(enlace_->proyecto()));
     construir();
 }
 
 QString PaginaProyecto::nombre() const
 {
-    return enlace_->doc() ? textoCampo(*enlace_->doc(), "nombre") : QString();
+    return enlace_->doc() ? nombreVisible(enlace_->proyecto()) : QString();
 }
 
 void PaginaProyecto::construir()
 {
     auto* columna = static_cast<QVBoxLayout*>(layout());
-    const Json& doc = *enlace_->doc();
+    const Proyecto proyecto = enlace_->proyecto();
 
     auto* arriba = new QHBoxLayout;
     arriba->setSpacing(10);
@@ -100,19 +100,18 @@ void PaginaProyecto::construir()
     columna->addLayout(arriba);
 
     auto* filaTitulo = new QHBoxLayout;
-    nombre_ = new QLineEdit(textoCampo(doc, "nombre"));
+    nombre_ = new QLineEdit(proyecto.nombre);
     nombre_->setObjectName(QStringLiteral("nombre-proyecto"));
     nombre_->setProperty("clase", "titulo-editable");
     nombre_->setAccessibleName(QStringLiteral("Nombre del proyecto"));
     nombre_->setMaxLength(proyecto::maximoNombre);
-    connect(nombre_, &QLineEdit::textEdited, this, [this](const QString& texto) { cambiarCampo("nombre", texto, false); });
+    connect(nombre_, &QLineEdit::textEdited, this,
+            [this](const QString& texto) { cambiarProyecto([&](Proyecto& p) { p.nombre = texto; }, false); });
     filaTitulo->addWidget(nombre_, 1);
     estrella_ = new QToolButton;
     estrella_->setCursor(Qt::PointingHandCursor);
     connect(estrella_, &QToolButton::clicked, this, [this] {
-        Json nuevo = *enlace_->doc();
-        nuevo["favorito"] = !marcaCampo(nuevo, "favorito");
-        enlace_->cambiar(nuevo, true);
+        cambiarProyecto([](Proyecto& p) { p.favorito = !p.favorito; }, true);
     });
     filaTitulo->addWidget(estrella_);
     columna->addLayout(filaTitulo);
@@ -171,37 +170,39 @@ void PaginaProyecto::construir()
 
 QWidget* PaginaProyecto::crearDatos()
 {
-    const Json& doc = *enlace_->doc();
+    const Proyecto proyecto = enlace_->proyecto();
     auto* tarjeta = new Tarjeta(QStringLiteral("Datos del proyecto"), QStringLiteral("folder-kanban"));
     QVBoxLayout* contenido = tarjeta->contenido();
     std::vector<OpcionSeleccion> estados;
     for (const proyecto::Opcion& opcion : proyecto::estados())
         estados.push_back({opcion.valor, opcion.etiqueta});
-    estado_ = new CampoSeleccion(textoCampo(doc, "estado"), estados, QStringLiteral("Estado"));
-    connect(estado_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) { cambiarCampo("estado", valor, true); });
+    estado_ = new CampoSeleccion(proyecto.estado, estados, QStringLiteral("Estado"));
+    connect(estado_, &CampoSeleccion::valorCambiado, this,
+            [this](const QString& valor) { cambiarProyecto([&](Proyecto& p) { p.estado = valor; }, true); });
     contenido->addWidget(estado_);
 
-    const QString entrega = textoCampo(doc, "entrega");
-    const QDate fecha = QDate::fromString(entrega, Qt::ISODate);
+    const QDate fecha = QDate::fromString(proyecto.entrega, Qt::ISODate);
     entrega_ = new CampoFecha(QStringLiteral("Fecha de entrega"), fecha.isValid() ? std::optional(fecha) : std::nullopt);
-    connect(entrega_, &CampoFecha::fechaCambiada, this, [this] { cambiarCampo("entrega", entrega_->texto(), true); });
+    connect(entrega_, &CampoFecha::fechaCambiada, this,
+            [this] { cambiarProyecto([this](Proyecto& p) { p.entrega = entrega_->texto(); }, true); });
     contenido->addWidget(entrega_);
 
-    categoria_ = new QLineEdit(textoCampo(doc, "categoria"));
+    categoria_ = new QLineEdit(proyecto.categoria);
     categoria_->setMaxLength(proyecto::maximoCategoria);
     categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
     categoria_->setAccessibleName(QStringLiteral("Carpeta o categoría"));
-    connect(categoria_, &QLineEdit::textEdited, this, [this](const QString& texto) { cambiarCampo("categoria", texto, false); });
+    connect(categoria_, &QLineEdit::textEdited, this,
+            [this](const QString& texto) { cambiarProyecto([&](Proyecto& p) { p.categoria = texto; }, false); });
     contenido->addWidget(etiquetaCampo(QStringLiteral("Carpeta o categoría")));
     contenido->addWidget(categoria_);
 
-    descripcion_ = new QPlainTextEdit(textoCampo(doc, "descripcion"));
+    descripcion_ = new QPlainTextEdit(proyecto.descripcion);
     descripcion_->setAccessibleName(QStringLiteral("Descripción"));
     descripcion_->setPlaceholderText(QStringLiteral("Encargo, terreno, usuarios, ideas principales…"));
     descripcion_->setTabChangesFocus(true);
     descripcion_->setFixedHeight(QFontMetrics(descripcion_->font()).lineSpacing() * 4 + 16);
     connect(descripcion_, &QPlainTextEdit::textChanged, this,
-            [this] { cambiarCampo("descripcion", descripcion_->toPlainText(), false); });
+            [this] { cambiarProyecto([this](Proyecto& p) { p.descripcion = descripcion_->toPlainText(); }, false); });
     contenido->addWidget(etiquetaCampo(QStringLiteral("Descripción")));
     contenido->addWidget(descripcion_);
 
@@ -218,32 +219,29 @@ QWidget* PaginaProyecto::crearDatos()
     return tarjeta;
 }
 
-void PaginaProyecto::cambiarCampo(const char* clave, const QString& valor, bool inmediato)
+void PaginaProyecto::cambiarProyecto(const std::function<void(Proyecto&)>& cambio, bool inmediato)
 {
-    Json nuevo = *enlace_->doc();
-    // The name and the state are kept as typed, even empty; the other fields are left out when empty.
-    if (std::string_view(clave) == "nombre" || std::string_view(clave) == "estado")
-        nuevo[clave] = valor.toStdString();
-    else
-        fijarOQuitar(nuevo, clave, valor);
-    enlace_->cambiar(nuevo, inmediato);
+    // The name and the state are kept as typed, even empty; the other texts are left out when empty.
+    Proyecto proyecto = enlace_->proyecto();
+    cambio(proyecto);
+    enlace_->cambiarProyecto(proyecto, inmediato);
 }
 
 void PaginaProyecto::actualizarDatos()
 {
-    const Json& doc = *enlace_->doc();
+    const Proyecto proyecto = enlace_->proyecto();
     const QString mensaje = enlace_->mensajeNombre();
     mensajeNombre_->setText(mensaje.isEmpty() ? QString() : mensaje + QStringLiteral(" No se guardará hasta que lo corrijas."));
     mensajeNombre_->setVisible(!mensaje.isEmpty());
-    pintarEstrella(estrella_, marcaCampo(doc, "favorito"));
+    pintarEstrella(estrella_, proyecto.favorito);
 
-    const QString entrega = textoCampo(doc, "entrega");
+    const QString& entrega = proyecto.entrega;
     if (entrega.isEmpty()) {
         hechoEntrega_->setText(QStringLiteral("Sin fecha"));
         hechoEntrega_->setProperty("clase", QVariant());
     } else {
         const auto dias = diasHastaEntrega(entrega, QDate::fromString(hoy(), Qt::ISODate));
-        const bool vencida = dias && *dias < 0 && textoCampo(doc, "estado") == proyecto::enCurso;
+        const bool vencida = dias && *dias < 0 && proyecto.estado == proyecto::enCurso;
         hechoEntrega_->setText(formatearFecha(entrega) + QStringLiteral(" · ") + textoEntrega(dias));
         hechoEntrega_->setProperty("clase", vencida ? QVariant(QStringLiteral("texto-error")) : QVariant());
     }
@@ -252,13 +250,13 @@ void PaginaProyecto::actualizarDatos()
 
 void PaginaProyecto::actualizarPestanas()
 {
-    const Json& doc = *enlace_->doc();
-    pestanas_->boton(QStringLiteral("notas"))->setText(QStringLiteral("Notas (%1)").arg(cantidad(doc, "notas")));
+    const Proyecto proyecto = enlace_->proyecto();
+    pestanas_->boton(QStringLiteral("notas"))->setText(QStringLiteral("Notas (%1)").arg(proyecto.notas.size()));
     pestanas_->boton(QStringLiteral("archivos"))
-        ->setText(QStringLiteral("Imágenes y archivos (%1)").arg(cantidad(doc, "archivos")));
-    pestanas_->boton(QStringLiteral("planos"))->setText(QStringLiteral("Planos anotados (%1)").arg(cantidad(doc, "planos")));
+        ->setText(QStringLiteral("Imágenes y archivos (%1)").arg(proyecto.archivos.size()));
+    pestanas_->boton(QStringLiteral("planos"))->setText(QStringLiteral("Planos anotados (%1)").arg(proyecto.planos.size()));
     pestanas_->boton(QStringLiteral("referencias"))
-        ->setText(QStringLiteral("Referencias (%1)").arg(cantidad(doc, "referencias")));
+        ->setText(QStringLiteral("Referencias (%1)").arg(proyecto.referencias.size()));
 }
 
 void PaginaProyecto::mostrarPestana(const QString& id)

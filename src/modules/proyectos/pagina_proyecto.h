@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +22,7 @@ class PestanaArchivos;
 class PestanaNotas;
 class PestanaPlanos;
 class PestanaReferencias;
+struct Proyecto;
 class TarjetaTareas;
 
 // One project: its data, tasks, notes, files, annotated plans, linked works and references, saved as it is edited.
@@ -55,7 +58,7 @@ public:
 private:
     void construir();
     QWidget* crearDatos();
-    void cambiarCampo(const char* clave, const QString& valor, bool inmediato);
+    void cambiarProyecto(const std::function<void(Proyecto&)>& cambio, bool inmediato);
     void actualizarDatos();
     void actualizarPestanas();
     void mostrarPestana(const QString& id);

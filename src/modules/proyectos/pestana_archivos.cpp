@@ -1,8 +1,8 @@
 #include "modules/proyectos/pestana_archivos.h"
 
-#include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
 #include "base/numeros.h"
 #include "files/almacen_archivos.h"
 #include "files/escritura_atomica.h"
@@ -31,30 +31,28 @@
 #include <QVBoxLayout>
 
 #include <memory>
-#include <set>
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 namespace {
 
 constexpr int ladoMiniatura = 56;
 
-QLabel* miniatura(const Json& archivo)
+QLabel* miniatura(const ArchivoProyecto& archivo)
 {
     auto* caja = new QLabel;
     caja->setProperty("clase", "miniatura");
     caja->setFixedSize(ladoMiniatura, ladoMiniatura);
     caja->setAlignment(Qt::AlignCenter);
-    const QString tipo = textoCampo(archivo, "tipo");
+    const QString& tipo = archivo.tipo;
     if (tipo != QLatin1String("imagen")) {
         caja->setPixmap(pixmapIcono(tipo == QLatin1String("pdf") ? QStringLiteral("file-text") : QStringLiteral("file"), 26,
                                     EstiloIcono{Rol::texto3}, caja->devicePixelRatioF()));
         return caja;
     }
-    const QString id = textoCampo(archivo, "id");
+    const QString& id = archivo.id;
     const AlmacenArchivos archivos = almacenArchivos();
     if (!esIdContenido(id) || !archivos.existeContenido(id)) {
         caja->setText(QStringLiteral("Falta la copia"));
@@ -107,17 +105,15 @@ PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre) : QWidg
 void PestanaArchivos::reconstruir()
 {
     vaciarDisposicion(lista_);
-    const Json& archivos = (*enlace_->doc())["archivos"];
-    if (!archivos.is_array() || archivos.empty()) {
+    const std::vector<ArchivoProyecto> archivos = enlace_->proyecto().archivos;
+    if (archivos.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Añade fotos del terreno, referencias, croquis escaneados, planos en "
                                                   "PDF u otros archivos.")));
         return;
     }
-    for (const Json& archivo : archivos) {
-        if (!archivo.is_object())
-            continue;
-        const QString id = textoCampo(archivo, "id");
-        const QString nombre = textoCampo(archivo, "nombre");
+    for (const ArchivoProyecto& archivo : archivos) {
+        const QString id = archivo.id;
+        const QString nombre = archivo.nombre;
         auto* fila = new QFrame;
         fila->setProperty("clase", "fila-lista");
         fila->setObjectName(QStringLiteral("archivo"));
@@ -133,11 +129,9 @@ void PestanaArchivos::reconstruir()
         titulo->setMinimumWidth(80);
         titulo->setProperty("clase", "titulo-tarea");
         textos->addWidget(titulo);
-        const auto tamano = archivo.find("tamano");
-        const qint64 bytes = tamano != archivo.end() && tamano->is_number() ? tamano->get<qint64>() : 0;
-        textos->addWidget(etiqueta(textoTamano(bytes) + QStringLiteral(" · ") + formatearFecha(textoCampo(archivo, "agregado"))));
+        textos->addWidget(etiqueta(textoTamano(archivo.tamano) + QStringLiteral(" · ") + formatearFecha(archivo.agregado)));
         disposicion->addLayout(textos, 1);
-        const QString tipo = textoCampo(archivo, "tipo");
+        const QString& tipo = archivo.tipo;
         if (tipo == QLatin1String("imagen") || tipo == QLatin1String("pdf")) {
             auto* anotarBoton = new QPushButton(icono(QStringLiteral("pen-tool"), Rol::texto2), QStringLiteral("Anotar"));
             anotarBoton->setToolTip(QStringLiteral("Crear un plano anotado en Vellisca Paint"));
@@ -161,7 +155,7 @@ void PestanaArchivos::anadir()
         return;
     anadir_->setEnabled(false);
     struct Lote {
-        std::vector<Json> entradas;
+        std::vector<ArchivoProyecto> entradas;
         QStringList fallos;
     };
     auto lote = std::make_shared<Lote>();
@@ -173,7 +167,8 @@ void PestanaArchivos::anadir()
                 if (!progreso(i, rutas.size()))
                     throw OperacionCancelada();
                 try {
-                    lote->entradas.push_back(agregarArchivo(rutas[i], Plataforma::nombreDeRuta(rutas[i])));
+                    lote->entradas.push_back(
+                        ArchivoProyecto::desdeJson(agregarArchivo(rutas[i], Plataforma::nombreDeRuta(rutas[i]))));
                 } catch (const Error& error) {
                     lote->fallos.append(error.mensaje());
                 }
@@ -185,21 +180,10 @@ void PestanaArchivos::anadir()
                 lote->fallos.append(resultado.error);
             int nuevos = 0;
             if (enlace_->doc()) {
-                Json doc = *enlace_->doc();
-                Json lista = doc["archivos"].is_array() ? doc["archivos"] : Json::array();
-                std::set<QString> presentes;
-                for (const Json& archivo : lista)
-                    presentes.insert(textoCampo(archivo, "id"));
-                Json agregados = Json::array();
-                for (const Json& entrada : lote->entradas)
-                    if (presentes.insert(textoCampo(entrada, "id")).second) {
-                        agregados.push_back(entrada);
-                        ++nuevos;
-                    }
+                Proyecto proyecto = enlace_->proyecto();
+                nuevos = anteponerNuevos(proyecto.archivos, lote->entradas);
                 if (nuevos > 0) {
-                    lista.insert(lista.begin(), agregados.begin(), agregados.end());
-                    doc["archivos"] = std::move(lista);
-                    enlace_->cambiar(doc, true);
+                    enlace_->cambiarProyecto(proyecto, true);
                     reconstruir();
                 }
             }
@@ -216,12 +200,10 @@ void PestanaArchivos::anadir()
 
 void PestanaArchivos::anotar(const QString& id)
 {
-    Json archivo;
-    for (const Json& entrada : (*enlace_->doc())["archivos"])
-        if (textoCampo(entrada, "id") == id)
-            archivo = entrada;
-    const QString nombre = textoCampo(archivo, "nombre");
-    if (textoCampo(archivo, "tipo") == QLatin1String("pdf")) {
+    Proyecto proyecto = enlace_->proyecto();
+    const ArchivoProyecto* archivo = buscarPorId(proyecto.archivos, id);
+    const QString nombre = archivo ? archivo->nombre : QString();
+    if (archivo && archivo->tipo == QLatin1String("pdf")) {
         // A PDF needs its page chosen and rendered: that is done where annotated plans are made from PDFs.
         irA(QStringLiteral("paint"));
         return;
@@ -234,20 +216,15 @@ void PestanaArchivos::anotar(const QString& id)
         const QSize tamano = lector.size();
         if (!tamano.isValid() || tamano.isEmpty())
             throw Error(QStringLiteral("No se pudo leer la imagen «%1».").arg(nombre));
-        const Json plano = normalizarDocPaint(Json{
-            {"nombre", nombre.toStdString()},
-            {"ancho", tamano.width()},
-            {"alto", tamano.height()},
-            {"fondo", {{"archivoId", id.toStdString()}, {"tipo", "imagen"}, {"nombreOriginal", nombre.toStdString()}}},
-            {"anotaciones", Json::array()}});
+        FondoPlano fondo;
+        fondo.archivoId = id;
+        fondo.nombreOriginal = nombre;
+        const PlanoAnotado plano = PlanoAnotado::nuevo(nombre, tamano.width(), tamano.height(), fondo);
         const QString planoId = nuevoIdAlmacen(QStringLiteral("paint-"));
-        almacen().guardar(colecciones::paint, planoId, plano);
+        almacen().guardar(colecciones::paint, planoId, plano.aJson());
         registrarReciente({nombre, QStringLiteral("paint"), QStringLiteral("doc"), planoId, QStringLiteral("imagen")});
-        Json doc = *enlace_->doc();
-        Json planos = doc["planos"].is_array() ? doc["planos"] : Json::array();
-        planos.insert(planos.begin(), planoId.toStdString());
-        doc["planos"] = std::move(planos);
-        enlace_->cambiar(doc, true);
+        ponerPrimero(proyecto.planos, planoId);
+        enlace_->cambiarProyecto(proyecto, true);
         avisar(QStringLiteral("Plano creado en Vellisca Paint y vinculado al proyecto."));
         irA(QStringLiteral("paint"), QStringLiteral("doc"), planoId);
     });
@@ -255,10 +232,9 @@ void PestanaArchivos::anotar(const QString& id)
 
 void PestanaArchivos::guardarCopia(const QString& id)
 {
-    QString nombre;
-    for (const Json& entrada : (*enlace_->doc())["archivos"])
-        if (textoCampo(entrada, "id") == id)
-            nombre = textoCampo(entrada, "nombre");
+    const std::vector<ArchivoProyecto> lista = enlace_->proyecto().archivos;
+    const ArchivoProyecto* archivo = buscarPorId(lista, id);
+    const QString nombre = archivo ? archivo->nombre : QString();
     intentar([&] {
         const AlmacenArchivos archivos = almacenArchivos();
         if (!esIdContenido(id) || !archivos.existeContenido(id))
@@ -278,19 +254,13 @@ void PestanaArchivos::guardarCopia(const QString& id)
 
 void PestanaArchivos::quitar(const QString& id)
 {
-    Json doc = *enlace_->doc();
-    QString nombre;
-    for (const Json& entrada : doc["archivos"])
-        if (textoCampo(entrada, "id") == id)
-            nombre = textoCampo(entrada, "nombre");
+    Proyecto proyecto = enlace_->proyecto();
+    const ArchivoProyecto* archivo = buscarPorId(proyecto.archivos, id);
+    const QString nombre = archivo ? archivo->nombre : QString();
     if (!preguntar(QStringLiteral("¿Quitar «%1» del proyecto? Tu archivo original no se toca.").arg(nombre), this))
         return;
-    Json restantes = Json::array();
-    for (const Json& entrada : doc["archivos"])
-        if (textoCampo(entrada, "id") != id)
-            restantes.push_back(entrada);
-    doc["archivos"] = std::move(restantes);
-    enlace_->cambiar(doc, true);
+    quitarPorId(proyecto.archivos, id);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 

@@ -1,7 +1,7 @@
 #include "modules/proyectos/pestana_notas.h"
 
-#include "base/campos_json.h"
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/preguntar.h"
@@ -15,7 +15,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 namespace {
@@ -61,20 +60,18 @@ PestanaNotas::PestanaNotas(EnlaceProyecto* enlace, QWidget* padre) : QWidget(pad
 void PestanaNotas::reconstruir()
 {
     vaciarDisposicion(lista_);
-    const Json& notas = (*enlace_->doc())["notas"];
-    if (!notas.is_array() || notas.empty()) {
+    const std::vector<NotaProyecto> notas = enlace_->proyecto().notas;
+    if (notas.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Sin notas todavía.")));
         return;
     }
-    for (const Json& nota : notas) {
-        if (!nota.is_object())
-            continue;
-        const QString id = textoCampo(nota, "id");
+    for (const NotaProyecto& nota : notas) {
+        const QString id = nota.id;
         auto* caja = new QWidget;
         auto* columna = new QVBoxLayout(caja);
         columna->setContentsMargins(0, 0, 0, 0);
         columna->setSpacing(4);
-        auto* editor = new QPlainTextEdit(textoCampo(nota, "texto"));
+        auto* editor = new QPlainTextEdit(nota.texto);
         editor->setAccessibleName(QStringLiteral("Editar nota"));
         editor->setTabChangesFocus(true);
         ajustarAltura(editor);
@@ -84,7 +81,7 @@ void PestanaNotas::reconstruir()
         });
         columna->addWidget(editor);
         auto* pie = new QHBoxLayout;
-        pie->addWidget(etiqueta(formatearFechaYHora(textoCampo(nota, "fecha"))), 1);
+        pie->addWidget(etiqueta(formatearFechaYHora(nota.fecha)), 1);
         auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar nota"));
         connect(quitar, &QToolButton::clicked, this, [this, id] { borrar(id); }, Qt::QueuedConnection);
         pie->addWidget(quitar);
@@ -98,37 +95,29 @@ void PestanaNotas::anadir()
     const QString texto = nueva_->toPlainText().trimmed();
     if (texto.isEmpty())
         return;
-    Json doc = *enlace_->doc();
-    Json notas = doc["notas"].is_array() ? doc["notas"] : Json::array();
-    notas.insert(notas.begin(), Json{{"id", nuevoIdAlmacen(QStringLiteral("nota-")).toStdString()},
-                                     {"texto", texto.toStdString()},
-                                     {"fecha", ahora().toStdString()}});
-    doc["notas"] = std::move(notas);
+    Proyecto proyecto = enlace_->proyecto();
+    ponerPrimero(proyecto.notas, NotaProyecto{nuevoIdAlmacen(QStringLiteral("nota-")), texto, ahora(), {}});
     nueva_->clear();
-    enlace_->cambiar(doc, true);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 
 void PestanaNotas::editar(const QString& id, const QString& texto)
 {
-    Json doc = *enlace_->doc();
-    for (Json& nota : doc["notas"])
-        if (nota.is_object() && textoCampo(nota, "id") == id)
-            nota["texto"] = texto.toStdString();
-    enlace_->cambiar(doc, false);
+    Proyecto proyecto = enlace_->proyecto();
+    for (NotaProyecto& nota : proyecto.notas)
+        if (nota.id == id)
+            nota.texto = texto;
+    enlace_->cambiarProyecto(proyecto, false);
 }
 
 void PestanaNotas::borrar(const QString& id)
 {
     if (!preguntar(QStringLiteral("¿Borrar esta nota?"), this))
         return;
-    Json doc = *enlace_->doc();
-    Json restantes = Json::array();
-    for (const Json& nota : doc["notas"])
-        if (!(nota.is_object() && textoCampo(nota, "id") == id))
-            restantes.push_back(nota);
-    doc["notas"] = std::move(restantes);
-    enlace_->cambiar(doc, true);
+    Proyecto proyecto = enlace_->proyecto();
+    quitarPorId(proyecto.notas, id);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 

@@ -1,8 +1,9 @@
 #include "modules/proyectos/pestana_planos.h"
 
-#include "base/campos_json.h"
 #include "base/enrutador.h"
 #include "base/fechas.h"
+#include "base/listas_por_id.h"
+#include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
@@ -20,18 +21,7 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
-
-namespace {
-
-QString nombrePlano(const Json& datos)
-{
-    const QString nombre = textoCampo(datos, "nombre");
-    return nombre.trimmed().isEmpty() ? QStringLiteral("Sin título") : nombre;
-}
-
-} // namespace
 
 PestanaPlanos::PestanaPlanos(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
 {
@@ -74,18 +64,14 @@ void PestanaPlanos::reconstruir()
     std::map<QString, const RegistroAlmacenado*> porId;
     for (const RegistroAlmacenado& plano : planos)
         porId[plano.id] = &plano;
-    QStringList vinculados;
-    const Json& lista = (*enlace_->doc())["planos"];
-    if (lista.is_array())
-        for (const Json& id : lista)
-            if (id.is_string())
-                vinculados.append(QString::fromStdString(id.get<std::string>()));
+    const std::vector<QString> planosProyecto = enlace_->proyecto().planos;
+    const QStringList vinculados(planosProyecto.begin(), planosProyecto.end());
 
     selector_->clear();
     selector_->addItem(QStringLiteral("Elegir un documento de Vellisca Paint…"));
     for (const RegistroAlmacenado& plano : planos)
         if (!vinculados.contains(plano.id))
-            selector_->addItem(nombrePlano(plano.datos), plano.id);
+            selector_->addItem(nombreVisiblePlano(plano.datos), plano.id);
 
     vacio_->setVisible(vinculados.isEmpty());
     tabla_->setVisible(!vinculados.isEmpty());
@@ -96,10 +82,10 @@ void PestanaPlanos::reconstruir()
         const RegistroAlmacenado* plano = it == porId.end() ? nullptr : it->second;
         auto celda = [&](int columna, const QString& texto) { tabla_->setItem(fila, columna, new QTableWidgetItem(texto)); };
         if (plano) {
-            celda(0, nombrePlano(plano->datos));
-            celda(1, QString::number(cantidad(plano->datos, "anotaciones")));
-            celda(2, plano->datos.contains("calibracion") && plano->datos["calibracion"].is_object() ? QStringLiteral("Sí")
-                                                                                                       : QStringLiteral("No"));
+            const ResumenPlano resumen = resumenPlano(plano->datos);
+            celda(0, resumen.nombre);
+            celda(1, QString::number(resumen.anotaciones));
+            celda(2, resumen.calibrado ? QStringLiteral("Sí") : QStringLiteral("No"));
             celda(3, formatearFechaYHora(plano->actualizado));
         } else {
             celda(0, QStringLiteral("Documento eliminado (revisa la papelera)"));
@@ -131,23 +117,17 @@ void PestanaPlanos::vincular()
     const QString id = selector_->currentData().toString();
     if (id.isEmpty())
         return;
-    Json doc = *enlace_->doc();
-    Json planos = doc["planos"].is_array() ? doc["planos"] : Json::array();
-    planos.insert(planos.begin(), id.toStdString());
-    doc["planos"] = std::move(planos);
-    enlace_->cambiar(doc, true);
+    Proyecto proyecto = enlace_->proyecto();
+    ponerPrimero(proyecto.planos, id);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 
 void PestanaPlanos::desvincular(const QString& id)
 {
-    Json doc = *enlace_->doc();
-    Json restantes = Json::array();
-    for (const Json& elemento : doc["planos"])
-        if (!(elemento.is_string() && QString::fromStdString(elemento.get<std::string>()) == id))
-            restantes.push_back(elemento);
-    doc["planos"] = std::move(restantes);
-    enlace_->cambiar(doc, true);
+    Proyecto proyecto = enlace_->proyecto();
+    quitarPorId(proyecto.planos, id);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 

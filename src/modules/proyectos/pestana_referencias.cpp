@@ -1,6 +1,6 @@
 #include "modules/proyectos/pestana_referencias.h"
 
-#include "base/campos_json.h"
+#include "base/listas_por_id.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "models/proyecto.h"
@@ -21,7 +21,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 PestanaReferencias::PestanaReferencias(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
@@ -72,28 +71,26 @@ void PestanaReferencias::validar()
 void PestanaReferencias::reconstruir()
 {
     vaciarDisposicion(lista_);
-    const Json& referencias = (*enlace_->doc())["referencias"];
-    if (!referencias.is_array() || referencias.empty()) {
+    const std::vector<ReferenciaProyecto> referencias = enlace_->proyecto().referencias;
+    if (referencias.empty()) {
         lista_->addWidget(etiqueta(QStringLiteral("Guarda obras de referencia, libros, artículos o páginas web.")));
         return;
     }
-    for (const Json& referencia : referencias) {
-        if (!referencia.is_object())
-            continue;
-        const QString id = textoCampo(referencia, "id");
-        const QString url = textoCampo(referencia, "url");
+    for (const ReferenciaProyecto& referencia : referencias) {
+        const QString id = referencia.id;
+        const QString url = referencia.url;
         auto* fila = new QFrame;
         fila->setProperty("clase", "fila-lista");
         auto* disposicion = new QHBoxLayout(fila);
         disposicion->setContentsMargins(0, 8, 0, 8);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto* titulo = new QLabel(textoCampo(referencia, "titulo"));
+        auto* titulo = new QLabel(referencia.titulo);
         titulo->setProperty("clase", "titulo-tarea");
         titulo->setWordWrap(true);
         textos->addWidget(titulo);
-        if (!textoCampo(referencia, "nota").isEmpty())
-            textos->addWidget(etiqueta(textoCampo(referencia, "nota"), "descripcion"));
+        if (!referencia.nota.isEmpty())
+            textos->addWidget(etiqueta(referencia.nota, "descripcion"));
         if (!url.isEmpty()) {
             auto* direccion = etiqueta(url);
             direccion->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -121,20 +118,13 @@ void PestanaReferencias::anadir()
     const QString url = url_->text().trimmed();
     if (titulo.isEmpty() || (!url.isEmpty() && !esUrl(url)))
         return;
-    Json referencia{{"id", nuevoIdAlmacen(QStringLiteral("ref-")).toStdString()}, {"titulo", titulo.toStdString()}};
-    if (!url.isEmpty())
-        referencia["url"] = url.toStdString();
-    if (!nota_->text().trimmed().isEmpty())
-        referencia["nota"] = nota_->text().trimmed().toStdString();
-    referencia["fecha"] = ahora().toStdString();
-    Json doc = *enlace_->doc();
-    Json lista = doc["referencias"].is_array() ? doc["referencias"] : Json::array();
-    lista.insert(lista.begin(), std::move(referencia));
-    doc["referencias"] = std::move(lista);
+    Proyecto proyecto = enlace_->proyecto();
+    ponerPrimero(proyecto.referencias, ReferenciaProyecto{nuevoIdAlmacen(QStringLiteral("ref-")), titulo, url,
+                                                          nota_->text().trimmed(), ahora(), {}});
     titulo_->clear();
     url_->clear();
     nota_->clear();
-    enlace_->cambiar(doc, true);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 
@@ -142,13 +132,9 @@ void PestanaReferencias::borrar(const QString& id)
 {
     if (!preguntar(QStringLiteral("¿Borrar esta referencia?"), this))
         return;
-    Json doc = *enlace_->doc();
-    Json restantes = Json::array();
-    for (const Json& referencia : doc["referencias"])
-        if (!(referencia.is_object() && textoCampo(referencia, "id") == id))
-            restantes.push_back(referencia);
-    doc["referencias"] = std::move(restantes);
-    enlace_->cambiar(doc, true);
+    Proyecto proyecto = enlace_->proyecto();
+    quitarPorId(proyecto.referencias, id);
+    enlace_->cambiarProyecto(proyecto, true);
     reconstruir();
 }
 

@@ -1,14 +1,6 @@
 #include "modules/proyectos/piezas_proyecto.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vellisca::piezasProyecto {
-
-int cantidad(const nlohmann::ordered_json& datos, const char* clave)
-{
-    const auto it = datos.find(clave);
-    return it != datos.end() && it->is_array() ? int(it->size()) : 0;
-}
 
 void pintarEstrella(QToolButton* estrella, bool favorito)
 {

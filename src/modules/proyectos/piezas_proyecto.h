@@ -3,8 +3,6 @@
 
 #include "shell/iconos.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
@@ -29,9 +27,6 @@ inline QLabel* etiqueta(const QString& texto, const char* clase = "tenue")
     label->setWordWrap(true);
     return label;
 }
-
-// How many entries a project's list field holds; 0 when it is missing or not a list.
-int cantidad(const nlohmann::ordered_json& datos, const char* clave);
 
 // Paints a project's star: filled dark yellow when it is a favourite, outlined grey when not, with its tooltip.
 void pintarEstrella(QToolButton* estrella, bool favorito);

@@ -1,6 +1,5 @@
 #include "modules/proyectos/tarjeta_proyecto.h"
 
-#include "base/campos_json.h"
 #include "base/fechas.h"
 #include "models/proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
@@ -16,7 +15,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -47,20 +45,19 @@ QWidget* contador(const QString& icono, int valor, const QString& ayuda)
 
 } // namespace
 
-QString TarjetaProyecto::textoInsigniaEntrega(const Json& proyecto, const QDate& hoy)
+QString TarjetaProyecto::textoInsigniaEntrega(const Proyecto& p, const QDate& hoy)
 {
-    const QString entrega = textoCampo(proyecto, "entrega");
-    QString texto = formatearFecha(entrega);
-    if (textoCampo(proyecto, "estado") == proyecto::enCurso)
-        texto += QStringLiteral(" · ") + textoEntrega(diasHastaEntrega(entrega, hoy));
+    QString texto = formatearFecha(p.entrega);
+    if (p.estado == proyecto::enCurso)
+        texto += QStringLiteral(" · ") + textoEntrega(diasHastaEntrega(p.entrega, hoy));
     return texto;
 }
 
-QString TarjetaProyecto::tonoInsigniaEntrega(const Json& proyecto, const QDate& hoy)
+QString TarjetaProyecto::tonoInsigniaEntrega(const Proyecto& p, const QDate& hoy)
 {
-    if (textoCampo(proyecto, "estado") != proyecto::enCurso)
+    if (p.estado != proyecto::enCurso)
         return {};
-    const auto dias = diasHastaEntrega(textoCampo(proyecto, "entrega"), hoy);
+    const auto dias = diasHastaEntrega(p.entrega, hoy);
     if (dias && *dias < 0)
         return QStringLiteral("error");
     if (dias && *dias <= 3)
@@ -71,8 +68,8 @@ QString TarjetaProyecto::tonoInsigniaEntrega(const Json& proyecto, const QDate& 
 TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasAbiertas, QWidget* padre)
     : QFrame(padre), id_(proyecto.id)
 {
-    const Json& datos = proyecto.datos;
-    const QString nombre = textoCampo(datos, "nombre");
+    const Proyecto datos = Proyecto::desdeJson(proyecto.datos);
+    const QString nombre = nombreVisible(datos);
     setProperty("clase", "tarjeta-proyecto");
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -88,13 +85,13 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
     titulo->setWordWrap(true);
     cabeza->addWidget(titulo, 1);
     estrella_ = new QToolButton;
-    piezasProyecto::pintarEstrella(estrella_, marcaCampo(datos, "favorito"));
+    piezasProyecto::pintarEstrella(estrella_, datos.favorito);
     estrella_->setCursor(Qt::PointingHandCursor);
     connect(estrella_, &QToolButton::clicked, this, [this] { emit alternarFavorito(id_); });
     cabeza->addWidget(estrella_, 0, Qt::AlignTop);
     columna->addLayout(cabeza);
 
-    const QString descripcion = textoCampo(datos, "descripcion");
+    const QString& descripcion = datos.descripcion;
     if (!descripcion.isEmpty()) {
         auto* linea = new QLabel;
         linea->setProperty("clase", "descripcion");
@@ -110,11 +107,11 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
 
     auto* insignias = new QHBoxLayout;
     insignias->setSpacing(6);
-    const QString estado = textoCampo(datos, "estado");
+    const QString& estado = datos.estado;
     if (estado != proyecto::enCurso)
         insignias->addWidget(insignia(proyecto::etiquetaEstado(estado).isEmpty() ? estado : proyecto::etiquetaEstado(estado),
                                       QStringLiteral("neutro")));
-    const QString entrega = textoCampo(datos, "entrega");
+    const QString& entrega = datos.entrega;
     if (!entrega.isEmpty()) {
         const QDate hoyLocal = QDate::fromString(hoy(), Qt::ISODate);
         auto* fecha = insignia(textoInsigniaEntrega(datos, hoyLocal), tonoInsigniaEntrega(datos, hoyLocal));
@@ -127,9 +124,9 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
 
     auto* contadores = new QHBoxLayout;
     contadores->setSpacing(12);
-    contadores->addWidget(contador(QStringLiteral("file-image"), piezasProyecto::cantidad(datos, "archivos"), QStringLiteral("Imágenes y archivos")));
-    contadores->addWidget(contador(QStringLiteral("pen-tool"), piezasProyecto::cantidad(datos, "planos"), QStringLiteral("Planos anotados")));
-    contadores->addWidget(contador(QStringLiteral("file-text"), piezasProyecto::cantidad(datos, "notas"), QStringLiteral("Notas")));
+    contadores->addWidget(contador(QStringLiteral("file-image"), int(datos.archivos.size()), QStringLiteral("Imágenes y archivos")));
+    contadores->addWidget(contador(QStringLiteral("pen-tool"), int(datos.planos.size()), QStringLiteral("Planos anotados")));
+    contadores->addWidget(contador(QStringLiteral("file-text"), int(datos.notas.size()), QStringLiteral("Notas")));
     contadores->addWidget(contador(QStringLiteral("list-checks"), tareasAbiertas, QStringLiteral("Tareas pendientes")));
     contadores->addStretch(1);
     const auto modificado = leerFechaLocal(proyecto.actualizado);

@@ -8,6 +8,8 @@ class QToolButton;
 
 namespace vellisca {
 
+struct Proyecto;
+
 // One project in the list: a button (click or Enter opens it) with its name, favourite star, description,
 // state and delivery badges and its counters.
 class TarjetaProyecto : public QFrame {
@@ -20,8 +22,8 @@ public:
     QToolButton* estrella() const { return estrella_; }
 
     // The delivery badge's text and tone (error, aviso, info, or empty for no colour).
-    static QString textoInsigniaEntrega(const nlohmann::ordered_json& proyecto, const QDate& hoy);
-    static QString tonoInsigniaEntrega(const nlohmann::ordered_json& proyecto, const QDate& hoy);
+    static QString textoInsigniaEntrega(const Proyecto& proyecto, const QDate& hoy);
+    static QString tonoInsigniaEntrega(const Proyecto& proyecto, const QDate& hoy);
 
 signals:
     void abrir(const QString& id);

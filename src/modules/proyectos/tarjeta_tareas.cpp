@@ -1,6 +1,5 @@
 #include "modules/proyectos/tarjeta_tareas.h"
 
-#include "base/campos_json.h"
 #include "base/fechas.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
@@ -20,7 +19,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 TarjetaTareas::TarjetaTareas(const QString& proyectoId, QWidget* padre)
@@ -61,8 +59,9 @@ void TarjetaTareas::recargar()
     vaciarDisposicion(lista_);
     int hechas = 0;
     for (const RegistroAlmacenado& registro : tareas_) {
-        const QString tituloTarea = textoCampo(registro.datos, "titulo");
-        const bool hecha = textoCampo(registro.datos, "estado") == tarea::hecha;
+        const Tarea tarea = Tarea::desdeJson(registro.datos);
+        const QString& tituloTarea = tarea.titulo;
+        const bool hecha = tarea.estaHecha();
         hechas += hecha;
         auto* fila = new QWidget;
         auto* disposicion = new QHBoxLayout(fila);
@@ -77,7 +76,7 @@ void TarjetaTareas::recargar()
         connect(caja, &QCheckBox::toggled, this, [this, id = registro.id](bool marcada) { marcar(id, marcada); },
                 Qt::QueuedConnection);
         disposicion->addWidget(caja, 1);
-        const QString limite = limiteTarea(registro.datos);
+        const QString limite = tarea.fechaLimite();
         if (!limite.isEmpty())
             disposicion->addWidget(etiqueta(formatearFecha(limite)));
         auto* quitar = botonIcono(QStringLiteral("trash-2"), QStringLiteral("Borrar tarea"));
@@ -94,12 +93,12 @@ void TarjetaTareas::agregar()
     const QString texto = titulo_->text().trimmed();
     if (texto.isEmpty())
         return;
-    Json nueva{{"titulo", texto.toStdString()}, {"estado", tarea::pendiente.toStdString()}};
-    if (!limite_->texto().isEmpty())
-        nueva["limite"] = limite_->texto().toStdString();
-    nueva["proyectoId"] = proyectoId_.toStdString();
+    Tarea nueva;
+    nueva.titulo = texto;
+    nueva.limite = limite_->texto();
+    nueva.proyectoId = proyectoId_;
     intentar([&] {
-        guardarTarea({}, nueva);
+        guardarTarea({}, nueva.aJson());
         titulo_->clear();
         limite_->setFecha(std::nullopt);
     });

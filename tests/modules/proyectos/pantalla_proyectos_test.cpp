@@ -16,6 +16,7 @@
 #include "modules/proyectos/pagina_proyecto.h"
 #include "modules/proyectos/pantalla_proyectos.h"
 #include "modules/proyectos/pestana_archivos.h"
+#include "modules/proyectos/pestana_notas.h"
 #include "modules/proyectos/pestana_referencias.h"
 #include "modules/proyectos/tarjeta_proyecto.h"
 #include "modules/proyectos/tarjeta_tareas.h"
@@ -240,6 +241,31 @@ TEST_F(ProyectosPrueba, UnNombreInvalidoRetieneLosCambiosYPreguntaAlSalir)
     EXPECT_EQ(proyecto(id)["descripcion"], "Encargo nuevo.");
 }
 
+// A project written by another version keeps what this one does not know when it is edited here.
+TEST_F(ProyectosPrueba, EditarConservaLoQueOtraVersionGuardo)
+{
+    const QString id = QStringLiteral("proyecto-otra");
+    almacen->guardar(colecciones::proyectos, id, Json::parse(R"({"color":"#0a0","nombre":"Museo","estado":"en-curso",
+        "favorito":false,"notas":[{"id":"n1","texto":"Vieja","fecha":"2025-01-01T00:00:00.000Z","autor":"Ana"}],
+        "referencias":[],"archivos":[],"planos":[],"revision":3})"));
+    irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    PaginaProyecto* pagina = pantalla()->pagina();
+    ASSERT_NE(pagina, nullptr);
+    QTest::keyClicks(pagina->notas()->nueva(), QStringLiteral("Nueva"));
+    QTest::mouseClick(pagina->notas()->botonAnadir(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return proyecto(id)["notas"].size() == 2; }));
+    const Json guardado = proyecto(id);
+    QStringList claves;
+    for (const auto& [clave, valor] : guardado.items())
+        claves.append(QString::fromStdString(clave));
+    EXPECT_EQ(claves.join(QLatin1Char(',')),
+              QStringLiteral("color,nombre,estado,favorito,notas,referencias,archivos,planos,revision"));
+    EXPECT_EQ(guardado["notas"][0]["texto"], "Nueva");
+    EXPECT_EQ(guardado["notas"][0].size(), 3u);
+    EXPECT_EQ(guardado["notas"][1]["autor"], "Ana");
+    EXPECT_EQ(guardado["revision"], 3);
+}
+
 TEST_F(ProyectosPrueba, LasTareasDelProyectoYSuCasilla)
 {
     const QString id = crearProyecto(Json{{"nombre", "Vivienda"}});
@@ -365,7 +391,7 @@ TEST(TarjetaProyecto, InsigniaDeEntregaPorCercania)
         {"archivado", "2025-03-02", "2 mar. 2025", ""},
     };
     for (const Caso& caso : casos) {
-        const Json p{{"estado", caso.estado}, {"entrega", caso.entrega}};
+        const Proyecto p = Proyecto::desdeJson(Json{{"estado", caso.estado}, {"entrega", caso.entrega}});
         EXPECT_EQ(TarjetaProyecto::textoInsigniaEntrega(p, hoy), QString::fromUtf8(caso.texto));
         EXPECT_EQ(TarjetaProyecto::tonoInsigniaEntrega(p, hoy), QString::fromUtf8(caso.tono));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/proyecto.h"
 #include "store/documento_enlazado.h"
 
 namespace vellisca {
@@ -11,6 +12,11 @@ class EnlaceProyecto : public DocumentoEnlazado {
 
 public:
     explicit EnlaceProyecto(const QString& id, QObject* padre = nullptr);
+
+    // The project being edited; only while there is one (doc() holds it).
+    Proyecto proyecto() const { return Proyecto::desdeJson(*doc()); }
+    // Replaces the project in memory with the edited one; see DocumentoEnlazado::cambiar.
+    void cambiarProyecto(const Proyecto& proyecto, bool inmediato = false) { cambiar(proyecto.aJson(), inmediato); }
 
     // The name's message while the name keeps the project from being saved, empty otherwise.
     QString mensajeNombre() const { return motivoSinGuardar(); }

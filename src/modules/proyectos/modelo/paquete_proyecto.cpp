@@ -93,8 +93,8 @@ PaqueteProyecto prepararExportacion(const QString& id)
         throw Error(QStringLiteral("El proyecto ya no existe."));
     const AlmacenArchivos archivos = almacenArchivos();
     PaqueteProyecto paquete;
-    paquete.nombre = textoCampo(registro->datos, "nombre");
-    paquete.proyecto = registro->datos;
+    Proyecto proyecto = Proyecto::desdeJson(registro->datos);
+    paquete.nombre = proyecto.nombre;
     paquete.planos = Json::object();
 
     // Each content is looked for once; what is found goes in once however many entries name it.
@@ -109,48 +109,51 @@ PaqueteProyecto prepararExportacion(const QString& id)
         return it->second;
     };
 
-    Json archivosIncluidos = Json::array();
+    std::vector<ArchivoProyecto> archivosIncluidos;
     std::set<QString> faltaAnotada;
-    const Json& lista = registro->datos["archivos"];
-    if (lista.is_array())
-        for (const Json& archivo : lista) {
-            const QString contenido = textoCampo(archivo, "id");
-            if (incluir(contenido))
-                archivosIncluidos.push_back(archivo);
-            else if (faltaAnotada.insert(contenido).second)
-                paquete.faltan.append(textoCampo(archivo, "nombre"));
-        }
-    paquete.proyecto["archivos"] = std::move(archivosIncluidos);
+    for (const ArchivoProyecto& archivo : proyecto.archivos) {
+        if (incluir(archivo.id))
+            archivosIncluidos.push_back(archivo);
+        else if (faltaAnotada.insert(archivo.id).second)
+            paquete.faltan.append(archivo.nombre);
+    }
+    proyecto.archivos = std::move(archivosIncluidos);
 
-    Json planosIncluidos = Json::array();
-    const Json& planos = registro->datos["planos"];
-    if (planos.is_array())
-        for (const Json& elemento : planos) {
-            if (!elemento.is_string())
-                continue;
-            const QString planoId = QString::fromStdString(elemento.get<std::string>());
-            if (paquete.planos.contains(elemento.get<std::string>()))
-                continue;
-            const auto plano = almacen().obtener(colecciones::paint, planoId);
-            if (!plano) {
-                paquete.faltan.append(QStringLiteral("plano %1 (eliminado)").arg(planoId));
-                continue;
-            }
-            Json documento = normalizarDocPaint(plano->datos);
-            const Json& fondo = documento["fondo"];
-            if (fondo.is_object() && !incluir(textoCampo(fondo, "archivoId"))) {
-                paquete.faltan.append(textoCampo(fondo, "nombreOriginal"));
-                continue;
-            }
-            paquete.planos[elemento.get<std::string>()] = std::move(documento);
-            planosIncluidos.push_back(elemento);
+    std::vector<QString> planosIncluidos;
+    for (const QString& planoId : proyecto.planos) {
+        if (paquete.planos.contains(planoId.toStdString()))
+            continue;
+        const auto plano = almacen().obtener(colecciones::paint, planoId);
+        if (!plano) {
+            paquete.faltan.append(QStringLiteral("plano %1 (eliminado)").arg(planoId));
+            continue;
         }
-    paquete.proyecto["planos"] = std::move(planosIncluidos);
+        const PlanoAnotado documento = PlanoAnotado::desdeJson(plano->datos);
+        if (documento.fondo && !incluir(documento.fondo->archivoId)) {
+            paquete.faltan.append(documento.fondo->nombreOriginal);
+            continue;
+        }
+        paquete.planos[planoId.toStdString()] = documento.aJson();
+        planosIncluidos.push_back(planoId);
+    }
+    proyecto.planos = std::move(planosIncluidos);
+    paquete.proyecto = proyecto.aJson();
+    // The package lists only what travels in it: written from the entries even where they read as stored, so
+    // that nothing unreadable goes along that the import would refuse.
+    Json listaArchivos = Json::array();
+    for (const ArchivoProyecto& archivo : proyecto.archivos)
+        listaArchivos.push_back(archivo.aJson());
+    paquete.proyecto["archivos"] = std::move(listaArchivos);
+    Json listaPlanos = Json::array();
+    for (const QString& planoId : proyecto.planos)
+        listaPlanos.push_back(planoId.toStdString());
+    paquete.proyecto["planos"] = std::move(listaPlanos);
 
     paquete.tareas = Json::array();
-    for (RegistroAlmacenado& tarea : tareasDeProyecto(id)) {
-        tarea.datos.erase("proyectoId");
-        paquete.tareas.push_back(std::move(tarea.datos));
+    for (const RegistroAlmacenado& registro : tareasDeProyecto(id)) {
+        Tarea tarea = Tarea::desdeJson(registro.datos);
+        tarea.proyectoId.clear();
+        paquete.tareas.push_back(tarea.aJson());
     }
     return paquete;
 }
@@ -266,31 +269,29 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
         if (!elemento.is_string() || !planos->contains(elemento.get<std::string>()) ||
             !planosVistos.insert(elemento.get<std::string>()).second)
             continue;
-        Json plano = normalizarDocPaint((*planos)[elemento.get<std::string>()]);
-        Json& fondo = plano["fondo"];
-        if (fondo.is_object()) {
-            const std::string archivoId = fondo["archivoId"].get<std::string>();
-            const auto mapeado = nuevoId.find(archivoId);
+        PlanoAnotado plano = PlanoAnotado::desdeJson((*planos)[elemento.get<std::string>()]);
+        if (plano.fondo) {
+            const auto mapeado = nuevoId.find(plano.fondo->archivoId.toStdString());
             if (mapeado != nuevoId.end())
-                fondo["archivoId"] = mapeado->second.toStdString();
-            else if (!esIdContenido(QString::fromStdString(archivoId)))
+                plano.fondo->archivoId = mapeado->second;
+            else if (!esIdContenido(plano.fondo->archivoId))
                 throw Error(mensajeDanado);
         }
-        planosNuevos.push_back(std::move(plano));
+        planosNuevos.push_back(plano.aJson());
     }
     for (Json& archivo : proyecto["archivos"])
         archivo["id"] = nuevoId.at(archivo["id"].get<std::string>()).toStdString();
 
-    std::vector<Json> tareasNuevas;
+    std::vector<Tarea> tareasNuevas;
     for (const Json& tarea : *tareas) {
         if (!tarea.is_object())
             continue;
-        const Json normal = normalizarTarea(tarea);
-        Json nueva = Json::object();
-        nueva["titulo"] = normal["titulo"];
-        nueva["estado"] = normal["estado"];
-        if (normal.contains("limite"))
-            nueva["limite"] = normal["limite"];
+        // Only what a task needs to start again in its new project: priority and notes stay behind.
+        const Tarea leida = Tarea::desdeJson(tarea);
+        Tarea nueva;
+        nueva.titulo = leida.titulo;
+        nueva.estado = leida.estado;
+        nueva.limite = leida.limite;
         tareasNuevas.push_back(std::move(nueva));
     }
 
@@ -329,9 +330,9 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
             }
             proyecto["planos"] = std::move(listaPlanos);
             almacenActual.guardar(colecciones::proyectos, proyectoId, proyecto);
-            for (Json& tarea : tareasNuevas) {
-                tarea["proyectoId"] = proyectoId.toStdString();
-                almacenActual.guardar(colecciones::tareas, nuevoIdAlmacen(QStringLiteral("tarea-")), tarea);
+            for (Tarea& tarea : tareasNuevas) {
+                tarea.proyectoId = proyectoId;
+                almacenActual.guardar(colecciones::tareas, nuevoIdAlmacen(QStringLiteral("tarea-")), tarea.aJson());
             }
         });
         avanzar(progreso, total, total);
