@@ -50,7 +50,7 @@ std::vector<ResultadoBusqueda> buscarModulos(const QString& consulta)
 
 QString iconoTipoResultado(const QString& tipo)
 {
-    if (tipo == QLatin1String("módulo"))
+    if (tipo == QStringLiteral("módulo")) // not Latin-1: the source is UTF-8
         return QStringLiteral("layout-grid");
     if (tipo == QLatin1String("herramienta"))
         return QStringLiteral("wrench");

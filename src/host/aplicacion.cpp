@@ -1,9 +1,11 @@
 #include "host/aplicacion.h"
 
 #include "base/ajustes.h"
+#include "base/enrutador.h"
 #include "base/error.h"
 #include "base/identidad.h"
 #include "host/captura.h"
+#include "host/instancia_unica.h"
 #include "host/carpeta_datos.h"
 #include "host/linea_comandos.h"
 #include "host/servicios.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -77,6 +80,21 @@ int ejecutar(int argc, char** argv)
         return 1;
     }
 
+    // Qt's own dialogs remember their state in a settings file: keep it in the data folder, not in ~/.config.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(carpeta).filePath(QStringLiteral(".qt")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir(carpeta).filePath(QStringLiteral(".qt")));
+
+    // A capture only reads; a window takes the folder, or hands its route to the window that has it.
+    InstanciaUnica instancia(carpeta);
+    if (!opciones.captura && !instancia.tomar()) {
+        if (instancia.entregarRuta(opciones.ruta))
+            return 0;
+        escribir(stderr, QStringLiteral("vellisca-studio: la carpeta de datos %1 está en uso por otra ventana de "
+                                        "Vellisca Studio que no responde.\n")
+                             .arg(QDir::toNativeSeparators(carpeta)));
+        return 1;
+    }
+
     prepararServicios(carpeta);
     if (!opciones.captura)
         CacheImagenes::instancia().abrir(QDir(carpeta).filePath(QStringLiteral(".imagenes-inicio")));
@@ -108,6 +126,12 @@ int ejecutar(int argc, char** argv)
             escribir(stdout, QStringLiteral("primer-cuadro\n"));
             QCoreApplication::exit(0);
         });
+
+    QObject::connect(&instancia, &InstanciaUnica::rutaRecibida, &ventana, [&ventana](const QString& ruta) {
+        if (!ruta.isEmpty())
+            Enrutador::instancia().irAFragmento(ruta);
+        ventana.traerAlFrente();
+    });
 
     ventana.mostrarConEstadoGuardado();
     const int salida = aplicacion.exec();

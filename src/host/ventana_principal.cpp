@@ -59,6 +59,15 @@ void VentanaPrincipal::abrirRuta(const QString& ruta)
     Enrutador::instancia().reiniciar(ruta.isEmpty() ? QStringLiteral("#/inicio") : ruta);
 }
 
+void VentanaPrincipal::traerAlFrente()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void VentanaPrincipal::colocarPorDefecto()
 {
     resize(identidad::tamanoInicial);

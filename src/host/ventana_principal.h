@@ -21,6 +21,8 @@ public:
 
     // Reads the saved placement and shows the window there, or at the default size when none is usable.
     void mostrarConEstadoGuardado();
+    // Shows the window in front of the others, restored if it was minimised.
+    void traerAlFrente();
     EstadoVentana estadoActual() const;
     void guardarEstado() const;
     QString rutaEstado() const;

@@ -1,5 +1,6 @@
 #include "store/almacen.h"
 
+#include "base/notificador.h"
 #include "base/numeros.h"
 #include "store/colecciones.h"
 #include "store/conexion_sqlite.h"
@@ -258,17 +259,45 @@ void Almacen::enTransaccion(const std::function<void()>& trabajo)
 
 std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion)
 {
-    std::lock_guard bloqueo(mutex_);
-    conexion();
     std::vector<RegistroAlmacenado> registros;
-    UsoSentencia listar(sentencias_->listar);
-    listar->vincular(1, coleccion);
-    while (listar->paso()) {
-        const QString id = listar->texto(0);
-        registros.push_back({coleccion, id, leerDatos(listar->bytes(1), coleccion, id), listar->texto(2),
-                             listar->texto(3)});
+    std::vector<QString> danados;
+    {
+        std::lock_guard bloqueo(mutex_);
+        conexion();
+        UsoSentencia listar(sentencias_->listar);
+        listar->vincular(1, coleccion);
+        while (listar->paso()) {
+            const QString id = listar->texto(0);
+            try {
+                registros.push_back({coleccion, id, leerDatos(listar->bytes(1), coleccion, id), listar->texto(2),
+                                     listar->texto(3)});
+            } catch (const Error&) {
+                danados.push_back(id);
+            }
+        }
     }
+    if (!danados.empty())
+        avisarDanados(coleccion, danados);
     return registros;
+}
+
+void Almacen::avisarDanados(const QString& coleccion, const std::vector<QString>& ids)
+{
+    int nuevos = 0;
+    {
+        std::lock_guard bloqueo(mutex_);
+        for (const QString& id : ids)
+            nuevos += danadosAvisados_.insert(coleccion + QLatin1Char('/') + id).second ? 1 : 0;
+    }
+    if (nuevos == 0)
+        return;
+    const int total = int(ids.size());
+    Notificador::instancia().avisar(
+        total == 1 ? QStringLiteral("Se omitió un documento dañado de «%1»; los demás se muestran.").arg(coleccion)
+                   : QStringLiteral("Se omitieron %1 documentos dañados de «%2»; los demás se muestran.")
+                         .arg(total)
+                         .arg(coleccion),
+        true);
 }
 
 std::optional<RegistroAlmacenado> Almacen::obtener(const QString& coleccion, const QString& id)
@@ -386,19 +415,27 @@ int Almacen::vaciarPapelera()
     return borrados;
 }
 
-ordered_json Almacen::exportar()
+ordered_json Almacen::exportar(int* omitidos)
 {
     std::lock_guard bloqueo(mutex_);
     conexion();
     ordered_json registros = ordered_json::array();
+    int danados = 0;
     {
         UsoSentencia todos(sentencias_->todos);
         while (todos->paso()) {
             RegistroAlmacenado registro{todos->texto(0), todos->texto(1), {}, todos->texto(3), todos->texto(4)};
-            registro.datos = leerDatos(todos->bytes(2), registro.coleccion, registro.id);
+            try {
+                registro.datos = leerDatos(todos->bytes(2), registro.coleccion, registro.id);
+            } catch (const Error&) {
+                ++danados; // the healthy rest must still be saveable
+                continue;
+            }
             registros.push_back(std::move(registro).aJson());
         }
     }
+    if (omitidos)
+        *omitidos = danados;
     ordered_json respaldo = ordered_json::object();
     respaldo["formato"] = formatoRespaldo;
     respaldo["version"] = 1;

@@ -50,7 +50,8 @@ public:
     // The failure that kept the store from opening, if any.
     const std::optional<Error>& falloApertura() const { return fallo_; }
 
-    // All records of one collection, newest `actualizado` first.
+    // All records of one collection, newest `actualizado` first. A damaged record is left out, so that one bad row
+    // does not hide the rest; the user hears once how many were left out.
     std::vector<RegistroAlmacenado> listar(const QString& coleccion);
     std::optional<RegistroAlmacenado> obtener(const QString& coleccion, const QString& id);
     // Insert or replace; keeps the first `creado`. `datos` equal to ausente() is refused.
@@ -61,8 +62,9 @@ public:
     // Brings back the record deleted from that collection under that id; false when the trash has none.
     bool restaurar(const QString& coleccion, const QString& id);
     int vaciarPapelera();
-    // The whole store, trash included, as a backup document.
-    nlohmann::ordered_json exportar();
+    // The whole store, trash included, as a backup document. Damaged records are left out; `omitidos` hears
+    // how many.
+    nlohmann::ordered_json exportar(int* omitidos = nullptr);
     // Merges a parsed backup; returns how many records were written.
     int importar(const nlohmann::ordered_json& respaldo);
 
@@ -84,6 +86,7 @@ private:
     void escribir(const RegistroAlmacenado& registro);
     void borrar(const QString& coleccion, const QString& id);
     void avisarCambios(const std::vector<QString>& colecciones);
+    void avisarDanados(const QString& coleccion, const std::vector<QString>& ids);
 
     QString ruta_;
     Reloj reloj_;
@@ -94,6 +97,8 @@ private:
     // While a transaction runs, the collections it changed are told only at its end.
     int profundidadTransaccion_ = 0;
     std::set<QString> cambiosRetenidos_;
+    // Damaged records the user has already been told about, as coleccion/id.
+    std::set<QString> danadosAvisados_;
 };
 
 // The one store of a data folder for this run: the first call opens it, every later call for the same folder

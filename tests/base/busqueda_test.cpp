@@ -47,4 +47,14 @@ TEST(Busqueda, ModulosYHerramientasEnOrdenDelRegistro)
     EXPECT_EQ(escala[1].detalle, QStringLiteral("Escala Fácil"));
 }
 
+TEST(Busqueda, CadaTipoDeResultadoTieneSuIcono)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"módulo", "layout-grid"},     {"herramienta", "wrench"},    {"proyecto", "folder-kanban"},
+        {"evento", "calendar-days"},   {"tarea", "list-checks"},     {"nota", "file-text"},
+    };
+    for (const auto& [tipo, icono] : casos)
+        EXPECT_EQ(iconoTipoResultado(QString::fromUtf8(tipo)), QString::fromUtf8(icono)) << tipo;
+}
+
 } // namespace

@@ -1,12 +1,21 @@
 // Runs the real executable as a user would, from the command line.
 #include "impresion_qt.h"
 
+#include "store/almacen.h"
+#include "store/colecciones.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -87,6 +96,72 @@ TEST(Programa, CapturaEnAmbosTemas)
         fondos[i++] = imagen.pixel(5, 5);
     }
     EXPECT_NE(fondos[0], fondos[1]); // the dark theme really is another picture
+}
+
+// A window started on a data folder, run as a user would start it.
+class VentanaEnMarcha {
+public:
+    explicit VentanaEnMarcha(const QString& carpeta, const QString& ruta = {})
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        proceso_.setProcessEnvironment(entorno);
+        QStringList argumentos{QStringLiteral("--datos"), carpeta};
+        if (!ruta.isEmpty())
+            argumentos.append(ruta);
+        proceso_.start(QStringLiteral(VELLISCA_EJECUTABLE), argumentos);
+        proceso_.waitForStarted();
+    }
+    ~VentanaEnMarcha()
+    {
+        proceso_.kill();
+        proceso_.waitForFinished(5000);
+    }
+    QProcess& proceso() { return proceso_; }
+
+private:
+    QProcess proceso_;
+};
+
+bool esperar(const std::function<bool()>& condicion, int milisegundos = 20000)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > milisegundos)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+TEST(Programa, UnaSolaVentanaPorCarpetaDeDatos)
+{
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.filePath(QStringLiteral("datos"));
+    const QString cerrojo = QDir(carpeta).filePath(QStringLiteral(".vellisca.lock"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    vellisca::abrirAlmacen(carpeta)->guardar(vellisca::colecciones::proyectos, QStringLiteral("casa"), {{"nombre", "Casa"}});
+    {
+        VentanaEnMarcha primera(carpeta);
+        ASSERT_TRUE(esperar([&] { return QFile::exists(cerrojo); })) << "the first window never took the folder";
+
+        // A second start hands its route to the first window and leaves.
+        const Salida segunda = ejecutar({QStringLiteral("--datos"), carpeta, QStringLiteral("#/proyectos/p/casa")});
+        EXPECT_EQ(segunda.estado, 0) << segunda.errores.toStdString();
+        EXPECT_FALSE(primera.proceso().waitForFinished(0)) << "the first window must go on";
+        EXPECT_EQ(primera.proceso().state(), QProcess::Running);
+        // The first window opened that project page: its visit is among the recent items.
+        EXPECT_TRUE(esperar([&] {
+            const auto recientes = vellisca::abrirAlmacen(carpeta)->listar(vellisca::colecciones::recientes);
+            return std::any_of(recientes.begin(), recientes.end(),
+                               [](const auto& registro) { return registro.id.endsWith(QStringLiteral("casa")); });
+        })) << "the first window did not go to the route";
+    } // the first window is killed, as a crash would: its lock is left behind
+
+    ASSERT_TRUE(QFile::exists(cerrojo));
+    VentanaEnMarcha tercera(carpeta);
+    EXPECT_FALSE(tercera.proceso().waitForFinished(3000)) << "a lock left by a dead program must be taken over";
 }
 
 } // namespace

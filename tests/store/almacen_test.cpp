@@ -1,3 +1,4 @@
+#include "base/notificador.h"
 #include "store/almacen.h"
 #include "store/colecciones.h"
 #include "store/copia_json.h"
@@ -96,6 +97,34 @@ TEST_F(AlmacenPrueba, GuardarConservaCreadoYListarOrdenaPorActualizado)
     EXPECT_EQ(*leido, segundo);
     EXPECT_FALSE(almacen.obtener(colecciones::proyectos, QStringLiteral("c")));
     EXPECT_TRUE(almacen.listar(QStringLiteral("vacia")).empty());
+}
+
+TEST_F(AlmacenPrueba, UnDocumentoDanadoNoOcultaLaColeccionNiElRespaldo)
+{
+    for (const char* id : {"a", "b", "c"})
+        almacen.guardar(colecciones::proyectos, QString::fromLatin1(id), doc(R"({"v":1})"));
+    ejecutarSql(almacen.rutaBaseDatos(), "UPDATE documentos SET datos = '{\"v\":' WHERE id = 'b'");
+    QStringList avisos;
+    const auto conexion = QObject::connect(&Notificador::instancia(), &Notificador::mensaje,
+                                           [&](const QString& texto, bool esError) {
+                                               EXPECT_TRUE(esError);
+                                               avisos.append(texto);
+                                           });
+
+    QStringList ids;
+    for (const auto& registro : almacen.listar(colecciones::proyectos))
+        ids.append(registro.id);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    almacen.listar(colecciones::proyectos); // the same damage is told once
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos.front(), QStringLiteral("Se omitió un documento dañado de «proyectos»; los demás se muestran."));
+
+    int omitidos = -1;
+    const ordered_json respaldo = almacen.exportar(&omitidos);
+    EXPECT_EQ(omitidos, 1);
+    EXPECT_EQ(respaldo["registros"].size(), 2u);
+    QObject::disconnect(conexion);
 }
 
 TEST_F(AlmacenPrueba, GuardarSobreUnDocumentoDanadoLoReemplazaYConservaSuCreado)

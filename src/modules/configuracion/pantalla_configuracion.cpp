@@ -234,13 +234,19 @@ void PantallaConfiguracion::exportarRespaldo()
 {
     intentar(
         [] {
-            const Json respaldo = almacen().exportar();
+            int omitidos = 0;
+            const Json respaldo = almacen().exportar(&omitidos);
             const auto registros = respaldo.find("registros");
             const int cantidad = registros != respaldo.end() && registros->is_array() ? int(registros->size()) : 0;
             const QByteArray contenido = QByteArray::fromStdString(respaldo.dump(1));
             const auto guardado =
                 plataforma().guardarArchivo(nombreRespaldo(QDateTime::currentDateTimeUtc()), contenido, filtroRespaldo);
-            if (guardado)
+            if (guardado && omitidos > 0)
+                avisar(QStringLiteral("Respaldo guardado (%1 documentos); se omitieron %2 dañados.")
+                           .arg(cantidad)
+                           .arg(omitidos),
+                       TipoMensaje::error);
+            else if (guardado)
                 avisar(QStringLiteral("Respaldo guardado (%1 documentos).").arg(cantidad));
         },
         QStringLiteral("No se pudo exportar: "));
@@ -335,8 +341,11 @@ void PantallaConfiguracion::recargarPapelera()
 void PantallaConfiguracion::restaurar(const QString& coleccion, const QString& id)
 {
     intentar([&] {
-        almacen().restaurar(coleccion, id);
-        avisar(QStringLiteral("Elemento restaurado."));
+        if (almacen().restaurar(coleccion, id))
+            avisar(QStringLiteral("Elemento restaurado."));
+        else
+            avisar(QStringLiteral("No se pudo restaurar el elemento: ya no está en la papelera o está dañado."),
+                   TipoMensaje::error);
     });
     recargarPapelera();
 }

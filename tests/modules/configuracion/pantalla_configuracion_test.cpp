@@ -266,4 +266,21 @@ TEST_F(ConfiguracionPrueba, PapeleraRestaurarYVaciar)
     EXPECT_FALSE(tabla->isVisibleTo(&pantalla));
 }
 
+TEST_F(ConfiguracionPrueba, UnaEntradaDeLaPapeleraQueNoSePuedeRestaurarLoDice)
+{
+    // A backup may bring a trash entry that does not say what it holds.
+    almacen->guardar(QStringLiteral("_papelera"), QStringLiteral("tareas/x"), Json{{"coleccion", "tareas"}, {"id", "x"}});
+    PantallaConfiguracion pantalla;
+    QTableWidget* tabla = pantalla.tablaPapelera();
+    ASSERT_EQ(tabla->rowCount(), 1);
+    auto* restaurar = qobject_cast<QPushButton*>(tabla->cellWidget(0, 3));
+    ASSERT_NE(restaurar, nullptr);
+    QTest::mouseClick(restaurar, Qt::LeftButton);
+    EXPECT_TRUE(esperarHasta([&] { return aviso->tipo() == TipoMensaje::error; }));
+    EXPECT_EQ(aviso->texto(),
+              QStringLiteral("No se pudo restaurar el elemento: ya no está en la papelera o está dañado."));
+    EXPECT_EQ(tabla->rowCount(), 1);
+    EXPECT_FALSE(almacen->obtener(QStringLiteral("tareas"), QStringLiteral("x")));
+}
+
 } // namespace
