@@ -93,7 +93,7 @@ int prepararOrigen(const QString& carpeta, const QString& originales)
 {
     usarCarpeta(carpeta);
     QDir().mkpath(originales);
-    const QString id = crearProyecto(Json{{"nombre", "Grande"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Grande"}}));
     Json proyecto = leerProyecto(id)->datos;
     QRandomGenerator azar(2025);
     const qint64 porArchivo = tamanoTotal / cantidadArchivos;

@@ -39,6 +39,20 @@ std::optional<double> numeroCampo(const nlohmann::ordered_json& datos, const cha
     return std::isfinite(valor) ? std::optional(valor) : std::nullopt;
 }
 
+nlohmann::ordered_json enOrdenDe(const nlohmann::ordered_json& datos, const nlohmann::ordered_json& como)
+{
+    if (!datos.is_object() || !como.is_object())
+        return datos;
+    nlohmann::ordered_json ordenado = nlohmann::ordered_json::object();
+    for (const auto& [clave, valor] : como.items())
+        if (const auto it = datos.find(clave); it != datos.end())
+            ordenado[clave] = *it;
+    for (const auto& [clave, valor] : datos.items())
+        if (!ordenado.contains(clave))
+            ordenado[clave] = valor;
+    return ordenado;
+}
+
 QString nombreOPorDefecto(const QString& nombre, const QString& sinNombre)
 {
     return nombre.trimmed().isEmpty() ? sinNombre : nombre;

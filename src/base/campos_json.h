@@ -20,6 +20,10 @@ void fijarOQuitar(nlohmann::ordered_json& datos, const char* clave, const QStrin
 // A number field, integer or not; nothing when absent, of another kind, or not finite.
 std::optional<double> numeroCampo(const nlohmann::ordered_json& datos, const char* clave);
 
+// `datos` with its keys in the order `como` has them, followed by the keys `como` lacks in their own order. A record
+// saved again this way keeps its fields where they stood, and the ones added since go at the end.
+nlohmann::ordered_json enOrdenDe(const nlohmann::ordered_json& datos, const nlohmann::ordered_json& como);
+
 // A name as it is shown: the name itself, or the stand-in when the name is blank (a missing name reads as blank).
 QString nombreOPorDefecto(const QString& nombre, const QString& sinNombre);
 

@@ -150,25 +150,22 @@ Json normalizarEvento(const Json& datos)
     return Evento::desdeJson(datos).aJson();
 }
 
-std::map<QString, QString> validarEvento(const Json& evento)
+std::map<QString, QString> validarEvento(const Evento& e)
 {
     std::map<QString, QString> errores;
-    if (comoTexto(evento, "titulo").value_or(QString()).trimmed().isEmpty())
+    if (e.titulo.trimmed().isEmpty())
         errores[QStringLiteral("titulo")] = QStringLiteral("Escribe un título.");
-    const QString inicio = textoCampo(evento, "inicio");
-    const bool inicioValido = esFecha(inicio);
+    const bool inicioValido = esFecha(e.inicio);
     if (!inicioValido)
         errores[QStringLiteral("inicio")] = QStringLiteral("Elige una fecha válida.");
-    const QString fin = textoCampo(evento, "fin");
-    const QString horaInicio = horaDe(inicio);
-    if (!fin.isEmpty() && !horaInicio.isEmpty() && fin <= horaInicio)
+    const QString horaInicio = horaDe(e.inicio);
+    if (!e.fin.isEmpty() && !horaInicio.isEmpty() && e.fin <= horaInicio)
         errores[QStringLiteral("fin")] = QStringLiteral("La hora de fin debe ser posterior a la de inicio.");
-    if (textoCampo(evento, "repetir") == evento::semanal) {
-        const QString hasta = textoCampo(evento, "repetirHasta");
-        if (!esFecha(hasta))
+    if (e.repetir == evento::semanal) {
+        if (!esFecha(e.repetirHasta))
             errores[QStringLiteral("repetirHasta")] = QStringLiteral("Indica hasta cuándo se repite.");
         else if (inicioValido) {
-            const int dias = diasEntre(inicio.left(10), hasta.left(10));
+            const int dias = diasEntre(e.inicio.left(10), e.repetirHasta.left(10));
             if (dias < 0)
                 errores[QStringLiteral("repetirHasta")] = QStringLiteral("La fecha final debe ser posterior al inicio.");
             else if (dias > evento::diasMaximosRepeticion)
@@ -219,12 +216,6 @@ std::vector<ElementoAgenda> ocurrencias(const QString& id, const Evento& evento,
         actual = sumarDias(actual, 7);
     }
     return elementos;
-}
-
-std::vector<ElementoAgenda> ocurrencias(const QString& id, const Json& evento, const QString& desde,
-                                        const QString& hasta)
-{
-    return ocurrencias(id, Evento::desdeJson(evento), desde, hasta);
 }
 
 } // namespace vellisca

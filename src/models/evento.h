@@ -67,13 +67,10 @@ struct Evento {
 nlohmann::ordered_json normalizarEvento(const nlohmann::ordered_json& datos);
 
 // Field → message for everything that keeps the event from being saved; empty when it may be saved.
-std::map<QString, QString> validarEvento(const nlohmann::ordered_json& evento);
+std::map<QString, QString> validarEvento(const Evento& evento);
 
 // The agenda items of an event's occurrences between two dates, both included.
 std::vector<ElementoAgenda> ocurrencias(const QString& id, const Evento& evento, const QString& desde,
-                                        const QString& hasta);
-// The same for an event document as stored.
-std::vector<ElementoAgenda> ocurrencias(const QString& id, const nlohmann::ordered_json& evento, const QString& desde,
                                         const QString& hasta);
 
 } // namespace vellisca

@@ -215,21 +215,28 @@ Json normalizarProyecto(const Json& datos)
     return Proyecto::desdeJson(datos).aJson();
 }
 
-std::map<QString, QString> validarProyecto(const Json& proyecto)
+std::map<QString, QString> validarProyecto(const Proyecto& p)
 {
     std::map<QString, QString> mensajes;
-    const QString nombre = textoCampo(proyecto, "nombre").trimmed();
+    const QString nombre = p.nombre.trimmed();
     if (nombre.isEmpty())
         mensajes[QStringLiteral("nombre")] = QStringLiteral("Escribe un nombre para el proyecto.");
     else if (nombre.size() > proyecto::maximoNombre)
         mensajes[QStringLiteral("nombre")] = QStringLiteral("El nombre es demasiado largo (máximo 120 caracteres).");
-    const QString entrega = textoCampo(proyecto, "entrega");
-    if (!entrega.isEmpty() && !fechaExacta(entrega))
+    if (!p.entrega.isEmpty() && !fechaExacta(p.entrega))
         mensajes[QStringLiteral("entrega")] = QStringLiteral("La fecha de entrega no es válida.");
-    if (textoCampo(proyecto, "categoria").trimmed().size() > proyecto::maximoCategoria)
+    if (p.categoria.trimmed().size() > proyecto::maximoCategoria)
         mensajes[QStringLiteral("categoria")] =
             QStringLiteral("La categoría es demasiado larga (máximo 60 caracteres).");
     return mensajes;
+}
+
+std::map<QString, QString> validarProyecto(const Json& datos)
+{
+    Proyecto leido = Proyecto::desdeJson(datos);
+    // Reading fills a missing name with "(sin nombre)"; a document written without one must still be refused.
+    leido.nombre = textoCampo(datos, "nombre");
+    return validarProyecto(leido);
 }
 
 std::optional<int> diasHastaEntrega(const std::optional<QString>& entrega, const QDate& hoy)

@@ -113,6 +113,8 @@ QString nombreVisibleProyecto(const nlohmann::ordered_json& datos);
 nlohmann::ordered_json normalizarProyecto(const nlohmann::ordered_json& datos);
 
 // Field name → message, empty when valid. Takes a project or the new-project form alike.
+std::map<QString, QString> validarProyecto(const Proyecto& proyecto);
+// The same for a document as it is about to be written, where a missing name is no name at all.
 std::map<QString, QString> validarProyecto(const nlohmann::ordered_json& proyecto);
 
 // Whole days from today to the delivery date; nothing without a date or for one that is not a real day.

@@ -62,15 +62,14 @@ QString guardarProyecto(const QString& id, const Json& documento)
     return almacen().guardar(colecciones::proyectos, id, documento).actualizado;
 }
 
-QString crearProyecto(const Json& formulario)
+QString crearProyecto(const Proyecto& formulario)
 {
     const QString id = nuevoIdAlmacen(QStringLiteral("proyecto-"));
-    const Proyecto leido = Proyecto::desdeJson(formulario);
     Proyecto nuevo;
-    nuevo.nombre = leido.nombre.trimmed();
-    nuevo.descripcion = leido.descripcion.trimmed();
-    nuevo.entrega = leido.entrega;
-    nuevo.categoria = leido.categoria.trimmed();
+    nuevo.nombre = formulario.nombre.trimmed();
+    nuevo.descripcion = formulario.descripcion.trimmed();
+    nuevo.entrega = formulario.entrega;
+    nuevo.categoria = formulario.categoria.trimmed();
     almacen().guardar(colecciones::proyectos, id, nuevo.aJson());
     return id;
 }

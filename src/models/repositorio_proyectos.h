@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/proyecto.h"
 #include "store/registro_almacenado.h"
 
 #include <QByteArray>
@@ -20,8 +21,9 @@ std::vector<RegistroAlmacenado> listarProyectos();
 std::optional<RegistroAlmacenado> leerProyecto(const QString& id);
 // Returns the record's new `actualizado`.
 QString guardarProyecto(const QString& id, const nlohmann::ordered_json& documento);
-// From the new-project form (nombre, categoria, entrega, descripcion), already validated; returns the new id.
-QString crearProyecto(const nlohmann::ordered_json& formulario);
+// From the new-project form (its name, category, delivery date and description), already validated; returns the
+// new id.
+QString crearProyecto(const Proyecto& formulario);
 // The project and its tasks go to the trash together; its files and plans stay.
 void eliminarProyecto(const QString& id);
 // A recent visit of kind `proyecto`; a failure is ignored.

@@ -122,13 +122,21 @@ Json normalizarTarea(const Json& datos)
     return Tarea::desdeJson(datos).aJson();
 }
 
+void Tarea::cambiarEstado(const QString& nuevo, const QString& ahora)
+{
+    estado = nuevo;
+    hecha = nuevo == tarea::hecha ? ahora : QString();
+}
+
 Json cambiarEstadoTarea(const Json& tareaActual, const QString& estado, const QString& ahora)
 {
+    Tarea cambiada;
+    cambiada.cambiarEstado(estado, ahora);
     Json nueva = tareaActual.is_object() ? tareaActual : Json::object();
-    nueva["estado"] = estado.toStdString();
+    nueva["estado"] = cambiada.estado.toStdString();
+    // Removed first, so a task done again records its moment at the end, as it always has.
     nueva.erase("hecha");
-    if (estado == tarea::hecha)
-        nueva["hecha"] = ahora.toStdString();
+    fijarOQuitar(nueva, "hecha", cambiada.hecha);
     return nueva;
 }
 

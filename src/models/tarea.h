@@ -55,11 +55,13 @@ struct Tarea {
     bool estaHecha() const { return estado == tarea::hecha; }
     // Due before today and not done.
     bool vencida(const QDate& hoy) const;
+    // The one state change of the program: `hecha` carries the moment only while the task is done.
+    void cambiarEstado(const QString& nuevo, const QString& ahora);
 };
 
 nlohmann::ordered_json normalizarTarea(const nlohmann::ordered_json& datos);
 
-// The task with its new state; `hecha` carries the moment only while the task is done.
+// The same change on a task record as stored, which keeps every other field as it is.
 nlohmann::ordered_json cambiarEstadoTarea(const nlohmann::ordered_json& tarea, const QString& estado,
                                           const QString& ahora);
 

@@ -84,38 +84,51 @@ TEST(CalendarioEvento, InicioConZonaSeMuestraEnHoraLocal)
 
 TEST(CalendarioEvento, ValidarDaCadaMensajePorCampo)
 {
-    const Json base = {{"titulo", "Crítica"}, {"inicio", "2025-01-01T10:00"}, {"tipo", "entrega"}};
+    Evento base;
+    base.titulo = QStringLiteral("Crítica");
+    base.inicio = QStringLiteral("2025-01-01T10:00");
+    base.tipo = QStringLiteral("entrega");
+    // The fields a case changes, by name; the rest stay as in `base`.
+    auto con = [&](std::initializer_list<std::pair<QString Evento::*, const char*>> cambios) {
+        Evento e = base;
+        for (const auto& [campo, valor] : cambios)
+            e.*campo = QString::fromUtf8(valor);
+        return e;
+    };
     struct Caso {
         const char* nombre;
-        Json cambios;
+        Evento evento;
         std::map<QString, QString> errores;
     };
     const QString finMsg = QStringLiteral("La hora de fin debe ser posterior a la de inicio.");
     const Caso casos[] = {
-        {"válido", Json::object(), {}},
-        {"título en blanco", {{"titulo", "   "}}, {{"titulo", "Escribe un título."}}},
-        {"sin fecha", {{"inicio", ""}}, {{"inicio", "Elige una fecha válida."}}},
-        {"fin igual al inicio", {{"fin", "10:00"}}, {{"fin", finMsg}}},
-        {"fin antes del inicio", {{"fin", "09:59"}}, {{"fin", finMsg}}},
-        {"fin después", {{"fin", "10:01"}}, {}},
-        {"fin sin hora de inicio", {{"inicio", "2025-01-01"}, {"fin", "08:00"}}, {}},
-        {"repetir sin fecha final", {{"repetir", "semanal"}}, {{"repetirHasta", "Indica hasta cuándo se repite."}}},
-        {"repetir hasta antes del inicio", {{"repetir", "semanal"}, {"repetirHasta", "2024-12-31"}},
+        {"válido", base, {}},
+        {"título en blanco", con({{&Evento::titulo, "   "}}), {{"titulo", "Escribe un título."}}},
+        {"sin fecha", con({{&Evento::inicio, ""}}), {{"inicio", "Elige una fecha válida."}}},
+        {"fin igual al inicio", con({{&Evento::fin, "10:00"}}), {{"fin", finMsg}}},
+        {"fin antes del inicio", con({{&Evento::fin, "09:59"}}), {{"fin", finMsg}}},
+        {"fin después", con({{&Evento::fin, "10:01"}}), {}},
+        {"fin sin hora de inicio", con({{&Evento::inicio, "2025-01-01"}, {&Evento::fin, "08:00"}}), {}},
+        {"repetir sin fecha final", con({{&Evento::repetir, "semanal"}}),
+         {{"repetirHasta", "Indica hasta cuándo se repite."}}},
+        {"repetir hasta antes del inicio", con({{&Evento::repetir, "semanal"}, {&Evento::repetirHasta, "2024-12-31"}}),
          {{"repetirHasta", "La fecha final debe ser posterior al inicio."}}},
-        {"repetir hasta el mismo día", {{"repetir", "semanal"}, {"repetirHasta", "2025-01-01"}}, {}},
-        {"366 días", {{"repetir", "semanal"}, {"repetirHasta", "2026-01-02"}}, {}},
-        {"367 días", {{"repetir", "semanal"}, {"repetirHasta", "2026-01-03"}},
+        {"repetir hasta el mismo día", con({{&Evento::repetir, "semanal"}, {&Evento::repetirHasta, "2025-01-01"}}), {}},
+        {"366 días", con({{&Evento::repetir, "semanal"}, {&Evento::repetirHasta, "2026-01-02"}}), {}},
+        {"367 días", con({{&Evento::repetir, "semanal"}, {&Evento::repetirHasta, "2026-01-03"}}),
          {{"repetirHasta", "La repetición no puede pasar de un año."}}},
-        {"366 días con 29 de febrero", {{"inicio", "2024-01-01"}, {"repetir", "semanal"}, {"repetirHasta", "2025-01-01"}},
+        {"366 días con 29 de febrero",
+         con({{&Evento::inicio, "2024-01-01"}, {&Evento::repetir, "semanal"}, {&Evento::repetirHasta, "2025-01-01"}}),
          {}},
-        {"todo mal a la vez", {{"titulo", ""}, {"inicio", "x"}, {"repetir", "semanal"}, {"repetirHasta", "2020-01-01"}},
+        {"todo mal a la vez",
+         con({{&Evento::titulo, ""},
+              {&Evento::inicio, "x"},
+              {&Evento::repetir, "semanal"},
+              {&Evento::repetirHasta, "2020-01-01"}}),
          {{"titulo", "Escribe un título."}, {"inicio", "Elige una fecha válida."}}},
     };
-    for (const Caso& caso : casos) {
-        Json evento = base;
-        evento.update(caso.cambios);
-        EXPECT_EQ(validarEvento(evento), caso.errores) << caso.nombre;
-    }
+    for (const Caso& caso : casos)
+        EXPECT_EQ(validarEvento(caso.evento), caso.errores) << caso.nombre;
 }
 
 std::vector<QString> fechas(const std::vector<ElementoAgenda>& elementos)
@@ -128,7 +141,7 @@ std::vector<QString> fechas(const std::vector<ElementoAgenda>& elementos)
 
 TEST(CalendarioEvento, OcurrenciasSemanalesDentroDelRango)
 {
-    const Json clase = normalizarEvento({{"titulo", "Taller"}, {"inicio", "2025-03-03T08:00"}, {"fin", "12:00"},
+    const Evento clase = Evento::desdeJson({{"titulo", "Taller"}, {"inicio", "2025-03-03T08:00"}, {"fin", "12:00"},
                                          {"tipo", "clase"}, {"curso", "Taller V"}, {"prioridad", "media"},
                                          {"proyectoId", "p1"}, {"repetir", "semanal"}, {"repetirHasta", "2025-06-16"}});
     const auto semana = ocurrencias(QStringLiteral("ev1"), clase, QStringLiteral("2025-04-14"), QStringLiteral("2025-04-20"));
@@ -173,7 +186,7 @@ TEST(CalendarioEvento, OcurrenciasSemanalesDentroDelRango)
 
 TEST(CalendarioEvento, OcurrenciaUnicaYSinFecha)
 {
-    const Json examen = normalizarEvento({{"titulo", "Física"}, {"inicio", "2025-05-09"}, {"tipo", "examen"}});
+    const Evento examen = Evento::desdeJson({{"titulo", "Física"}, {"inicio", "2025-05-09"}, {"tipo", "examen"}});
     EXPECT_EQ(fechas(ocurrencias(QStringLiteral("e"), examen, QStringLiteral("2025-05-05"), QStringLiteral("2025-05-11"))),
               std::vector<QString>{QStringLiteral("2025-05-09")});
     EXPECT_TRUE(ocurrencias(QStringLiteral("e"), examen, QStringLiteral("2025-05-10"), QStringLiteral("2025-05-11")).empty());
@@ -182,7 +195,7 @@ TEST(CalendarioEvento, OcurrenciaUnicaYSinFecha)
     EXPECT_EQ(unica[0].hora, QString());
     EXPECT_EQ(unica[0].fin, QString());
 
-    const Json sinFecha = normalizarEvento({{"titulo", "Algo"}, {"inicio", "luego"}});
+    const Evento sinFecha = Evento::desdeJson({{"titulo", "Algo"}, {"inicio", "luego"}});
     EXPECT_TRUE(ocurrencias(QStringLiteral("x"), sinFecha, QStringLiteral("0000-01-01"), QStringLiteral("9999-12-31")).empty());
 }
 
@@ -201,7 +214,8 @@ TEST(EventoTipado, CamposEnSuOrdenYLoDesconocidoDetras)
     EXPECT_EQ(Evento::desdeJson(e.aJson()), e);
     // The agenda reads the struct the same as the document it comes from.
     EXPECT_EQ(fechas(ocurrencias(QStringLiteral("c"), e, QStringLiteral("2025-03-01"), QStringLiteral("2025-03-20"))),
-              fechas(ocurrencias(QStringLiteral("c"), e.aJson(), QStringLiteral("2025-03-01"), QStringLiteral("2025-03-20"))));
+              fechas(ocurrencias(QStringLiteral("c"), Evento::desdeJson(e.aJson()), QStringLiteral("2025-03-01"),
+                                 QStringLiteral("2025-03-20"))));
 }
 
 } // namespace

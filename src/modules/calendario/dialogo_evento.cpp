@@ -63,9 +63,13 @@ QVBoxLayout* conMensaje(QWidget* campo, QLabel* mensajeCampo)
 
 } // namespace
 
-Json eventoNuevo(const QString& fecha)
+Evento eventoNuevo(const QString& fecha)
 {
-    return Json{{"titulo", ""}, {"inicio", fecha.toStdString()}, {"tipo", "entrega"}};
+    Evento nuevo;
+    nuevo.titulo.clear();
+    nuevo.inicio = fecha;
+    nuevo.tipo = QStringLiteral("entrega");
+    return nuevo;
 }
 
 DialogoEvento* DialogoEvento::abrirNuevo(QWidget* ventana, const QString& fecha, std::function<void()> alCambiar)
@@ -75,7 +79,7 @@ DialogoEvento* DialogoEvento::abrirNuevo(QWidget* ventana, const QString& fecha,
     return dialogo;
 }
 
-DialogoEvento* DialogoEvento::abrirEdicion(QWidget* ventana, const QString& id, const Json& evento,
+DialogoEvento* DialogoEvento::abrirEdicion(QWidget* ventana, const QString& id, const Evento& evento,
                                            std::function<void()> alCambiar)
 {
     auto* dialogo = new DialogoEvento(ventana, id, evento, std::move(alCambiar));
@@ -83,13 +87,13 @@ DialogoEvento* DialogoEvento::abrirEdicion(QWidget* ventana, const QString& id, 
     return dialogo;
 }
 
-DialogoEvento::DialogoEvento(QWidget* ventana, const QString& id, const Json& evento, std::function<void()> alCambiar)
+DialogoEvento::DialogoEvento(QWidget* ventana, const QString& id, const Evento& evento, std::function<void()> alCambiar)
     : Dialogo(id.isEmpty() ? QStringLiteral("Nuevo evento") : QStringLiteral("Editar evento"), ventana, 560),
       id_(id),
       original_(evento),
       alCambiar_(std::move(alCambiar)),
-      editado_(evento.is_object() ? evento : Json::object()),
-      hastaAnterior_(textoCampo(editado_, "repetirHasta"))
+      editado_(evento),
+      hastaAnterior_(evento.repetirHasta)
 {
     construirFormulario();
     conectarCampos();
@@ -100,7 +104,7 @@ void DialogoEvento::construirFormulario()
     construirTitulo();
     construirFechaYHoras();
     construirTipoYCurso();
-    const QString proyectoInicial = textoCampo(editado_, "proyectoId");
+    const QString proyectoInicial = editado_.proyectoId;
     proyecto_ = new SelectorProyecto(proyectoInicial.isEmpty() ? std::nullopt : std::optional(proyectoInicial),
                                      QStringLiteral("Proyecto (opcional)"));
     contenido()->addWidget(proyecto_);
@@ -111,7 +115,7 @@ void DialogoEvento::construirFormulario()
 
 void DialogoEvento::construirTitulo()
 {
-    titulo_ = new QLineEdit(textoCampo(editado_, "titulo"));
+    titulo_ = new QLineEdit(editado_.titulo);
     titulo_->setObjectName(QStringLiteral("titulo-evento"));
     titulo_->setMaxLength(120);
     titulo_->setPlaceholderText(QStringLiteral("Ej.: Entrega de la lámina 2"));
@@ -124,7 +128,7 @@ void DialogoEvento::construirTitulo()
 
 void DialogoEvento::construirFechaYHoras()
 {
-    const QString inicio = textoCampo(editado_, "inicio");
+    const QString& inicio = editado_.inicio;
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
     fecha_ = new CampoFecha(QStringLiteral("Fecha"), fechaDe(inicio));
@@ -133,7 +137,7 @@ void DialogoEvento::construirFechaYHoras()
     hora_ = new CampoHora(QStringLiteral("Hora (opcional)"),
                           horaInicial.isEmpty() ? std::nullopt : std::optional(horaInicial));
     hora_->setObjectName(QStringLiteral("hora-evento"));
-    const QString finInicial = textoCampo(editado_, "fin");
+    const QString& finInicial = editado_.fin;
     fin_ = new CampoHora(QStringLiteral("Hasta"), finInicial.isEmpty() ? std::nullopt : std::optional(finInicial));
     fin_->setObjectName(QStringLiteral("fin-evento"));
     fin_->setEnabled(!horaInicial.isEmpty());
@@ -152,17 +156,17 @@ void DialogoEvento::construirTipoYCurso()
     std::vector<OpcionSeleccion> tipos;
     for (const evento::Tipo& tipo : evento::tipos())
         tipos.push_back({tipo.valor, tipo.etiqueta});
-    const QString tipoInicial = textoCampo(editado_, "tipo");
+    const QString& tipoInicial = editado_.tipo;
     tipo_ = new CampoSeleccion(tipoInicial.isEmpty() ? QStringLiteral("otro") : tipoInicial, tipos, QStringLiteral("Tipo"));
     tipo_->setObjectName(QStringLiteral("tipo-evento"));
     std::vector<OpcionSeleccion> prioridades{{QString(), QStringLiteral("—")}};
     for (const tarea::Opcion& opcion : tarea::prioridades())
         prioridades.push_back({opcion.valor, opcion.etiqueta});
-    prioridad_ = new CampoSeleccion(textoCampo(editado_, "prioridad"), prioridades, QStringLiteral("Prioridad"));
+    prioridad_ = new CampoSeleccion(editado_.prioridad, prioridades, QStringLiteral("Prioridad"));
     prioridad_->setObjectName(QStringLiteral("prioridad-evento"));
     auto* columnaCurso = new QVBoxLayout;
     columnaCurso->setSpacing(4);
-    curso_ = new QLineEdit(textoCampo(editado_, "curso"));
+    curso_ = new QLineEdit(editado_.curso);
     curso_->setObjectName(QStringLiteral("curso-evento"));
     curso_->setMaxLength(80);
     curso_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
@@ -181,8 +185,8 @@ void DialogoEvento::construirRepeticion()
     fila->setSpacing(12);
     repetir_ = new QCheckBox(QStringLiteral("Repetir cada semana"));
     repetir_->setObjectName(QStringLiteral("repetir-evento"));
-    repetir_->setChecked(textoCampo(editado_, "repetir") == evento::semanal);
-    hasta_ = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(textoCampo(editado_, "repetirHasta")));
+    repetir_->setChecked(editado_.repetir == evento::semanal);
+    hasta_ = new CampoFecha(QStringLiteral("Hasta el"), fechaDe(editado_.repetirHasta));
     hasta_->setObjectName(QStringLiteral("repetir-hasta"));
     errorHasta_ = etiquetaMensaje(QStringLiteral("repetirHasta"));
     bloqueHasta_ = new QWidget;
@@ -199,7 +203,7 @@ void DialogoEvento::construirRepeticion()
 
 void DialogoEvento::construirNotas()
 {
-    notas_ = new QPlainTextEdit(textoCampo(editado_, "notas"));
+    notas_ = new QPlainTextEdit(editado_.notas);
     notas_->setObjectName(QStringLiteral("notas-evento"));
     notas_->setAccessibleName(QStringLiteral("Notas"));
     notas_->setTabChangesFocus(true);
@@ -230,29 +234,28 @@ void DialogoEvento::construirBotones()
 void DialogoEvento::conectarCampos()
 {
     connect(titulo_, &QLineEdit::textEdited, this, [this](const QString& valor) {
-        editado_["titulo"] = valor.toStdString();
+        editado_.titulo = valor;
         mostrarErrores();
     });
     connect(fecha_, &CampoFecha::fechaCambiada, this, &DialogoEvento::rehacerInicio);
     connect(hora_, &CampoHora::horaCambiada, this, &DialogoEvento::rehacerInicio);
     connect(fin_, &CampoHora::horaCambiada, this, [this](std::optional<QString> valor) {
-        fijarOQuitar(editado_, "fin", valor.value_or(QString()));
+        editado_.fin = valor.value_or(QString());
         mostrarErrores();
     });
     connect(tipo_, &CampoSeleccion::valorCambiado, this,
-            [this](const QString& valor) { editado_["tipo"] = valor.toStdString(); });
-    connect(prioridad_, &CampoSeleccion::valorCambiado, this,
-            [this](const QString& valor) { fijarOQuitar(editado_, "prioridad", valor); });
-    connect(curso_, &QLineEdit::textEdited, this, [this](const QString& valor) { fijarOQuitar(editado_, "curso", valor); });
+            [this](const QString& valor) { editado_.tipo = valor; });
+    connect(prioridad_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) { editado_.prioridad = valor; });
+    connect(curso_, &QLineEdit::textEdited, this, [this](const QString& valor) { editado_.curso = valor; });
     connect(proyecto_, &SelectorProyecto::valorCambiado, this,
-            [this](std::optional<QString> valor) { fijarOQuitar(editado_, "proyectoId", valor.value_or(QString())); });
-    connect(notas_, &QPlainTextEdit::textChanged, this, [this] { fijarOQuitar(editado_, "notas", notas_->toPlainText()); });
+            [this](std::optional<QString> valor) { editado_.proyectoId = valor.value_or(QString()); });
+    connect(notas_, &QPlainTextEdit::textChanged, this, [this] { editado_.notas = notas_->toPlainText(); });
     connect(repetir_, &QCheckBox::toggled, this, &DialogoEvento::alternarRepeticion);
     connect(hasta_, &CampoFecha::fechaCambiada, this, [this](std::optional<QDate> valor) {
         if (!repetir_->isChecked())
             return;
         hastaAnterior_ = valor ? valor->toString(Qt::ISODate) : QString();
-        fijarOQuitar(editado_, "repetirHasta", hastaAnterior_);
+        editado_.repetirHasta = hastaAnterior_;
         mostrarErrores();
     });
 
@@ -266,11 +269,9 @@ void DialogoEvento::rehacerInicio()
 {
     const QString dia = fecha_->texto();
     const auto horaElegida = hora_->hora();
-    fijarOQuitar(editado_, "inicio", dia.isEmpty() ? QString() : horaElegida ? dia + QLatin1Char('T') + *horaElegida : dia);
-    if (!editado_.contains("inicio"))
-        editado_["inicio"] = "";
+    editado_.inicio = dia.isEmpty() ? QString() : horaElegida ? dia + QLatin1Char('T') + *horaElegida : dia;
     if (!horaElegida) {
-        editado_.erase("fin");
+        editado_.fin.clear();
         fin_->setHora(std::nullopt);
     } else {
         fin_->setPropuesta(QTime::fromString(*horaElegida, QStringLiteral("HH:mm")).addSecs(3600));
@@ -284,15 +285,15 @@ void DialogoEvento::alternarRepeticion(bool activa)
     if (activa) {
         QString propuesta = hastaAnterior_;
         if (propuesta.isEmpty()) {
-            const QString desde = esFecha(textoCampo(editado_, "inicio")) ? textoCampo(editado_, "inicio").left(10) : hoy();
+            const QString desde = esFecha(editado_.inicio) ? editado_.inicio.left(10) : hoy();
             propuesta = sumarDias(desde, evento::diasRepeticionPropuesta);
         }
-        editado_["repetir"] = evento::semanal.toStdString();
-        editado_["repetirHasta"] = propuesta.toStdString();
+        editado_.repetir = evento::semanal;
+        editado_.repetirHasta = propuesta;
         hasta_->setFecha(fechaDe(propuesta));
     } else {
-        editado_.erase("repetir");
-        editado_.erase("repetirHasta");
+        editado_.repetir.clear();
+        editado_.repetirHasta.clear();
     }
     bloqueHasta_->setVisible(activa);
     mostrarErrores();
@@ -318,14 +319,14 @@ QString DialogoEvento::mensaje(const QString& campo) const
     return etiqueta && !etiqueta->isHidden() ? etiqueta->text() : QString();
 }
 
-Json DialogoEvento::documentoAGuardar() const
+Evento DialogoEvento::aGuardar() const
 {
-    Json guardar = editado_;
-    guardar["titulo"] = textoCampo(guardar, "titulo").trimmed().toStdString();
-    // Absent and empty fields are left out of what is stored.
-    for (auto it = guardar.begin(); it != guardar.end();) {
+    Evento guardar = editado_;
+    guardar.titulo = guardar.titulo.trimmed();
+    // Absent and empty fields are left out of what is stored, those of other versions too.
+    for (auto it = guardar.otros.begin(); it != guardar.otros.end();) {
         if (it->is_null() || (it->is_string() && it->get<std::string>().empty()))
-            it = guardar.erase(it);
+            it = guardar.otros.erase(it);
         else
             ++it;
     }
@@ -338,7 +339,8 @@ bool DialogoEvento::guardar()
     mostrarErrores();
     if (!validarEvento(editado_).empty())
         return false;
-    const Json documento = documentoAGuardar();
+    // The fields keep the places they had in the event as opened; the ones added here follow.
+    const Json documento = enOrdenDe(aGuardar().aJson(), original_.aJson());
     const QString id = esNuevo() ? idElemento(evento::prefijoId) : id_;
     if (!intentar([&] { almacen().guardar(colecciones::eventos, id, documento); }))
         return false;
@@ -351,8 +353,8 @@ bool DialogoEvento::eliminar()
 {
     if (esNuevo())
         return false;
-    const QString nombre = textoCampo(original_, "titulo");
-    const QString pregunta = textoCampo(original_, "repetir") == evento::semanal
+    const QString& nombre = original_.titulo;
+    const QString pregunta = original_.repetir == evento::semanal
                                  ? QStringLiteral("¿Eliminar «%1» y todas sus repeticiones? Irá a la papelera.").arg(nombre)
                                  : QStringLiteral("¿Eliminar «%1»? Irá a la papelera.").arg(nombre);
     if (!preguntar(pregunta, this))

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "models/evento.h"
 #include "shell/dialogo.h"
 
 #include <QString>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -30,17 +29,16 @@ class DialogoEvento : public Dialogo {
 public:
     // `alCambiar` runs after the event was saved or sent to the trash.
     static DialogoEvento* abrirNuevo(QWidget* ventana, const QString& fecha, std::function<void()> alCambiar = {});
-    // `evento` is the stored event, normalised.
-    static DialogoEvento* abrirEdicion(QWidget* ventana, const QString& id, const nlohmann::ordered_json& evento,
+    // `evento` is the stored event as read.
+    static DialogoEvento* abrirEdicion(QWidget* ventana, const QString& id, const Evento& evento,
                                        std::function<void()> alCambiar = {});
 
     // An empty `id` makes a new event from the starting values in `evento`.
-    DialogoEvento(QWidget* ventana, const QString& id, const nlohmann::ordered_json& evento,
-                  std::function<void()> alCambiar = {});
+    DialogoEvento(QWidget* ventana, const QString& id, const Evento& evento, std::function<void()> alCambiar = {});
 
     bool esNuevo() const { return id_.isEmpty(); }
     // The event as the fields hold it now.
-    const nlohmann::ordered_json& editado() const { return editado_; }
+    const Evento& editado() const { return editado_; }
     // The message under a field (`titulo`, `inicio`, `fin`, `repetirHasta`), empty while none shows.
     QString mensaje(const QString& campo) const;
 
@@ -77,13 +75,13 @@ private:
     void rehacerInicio();
     void alternarRepeticion(bool activa);
     void mostrarErrores();
-    nlohmann::ordered_json documentoAGuardar() const;
+    Evento aGuardar() const;
     void terminar();
 
     const QString id_;
-    const nlohmann::ordered_json original_;
+    const Evento original_;
     std::function<void()> alCambiar_;
-    nlohmann::ordered_json editado_;
+    Evento editado_;
     // The last end of repetition, offered again when the repetition is switched back on.
     QString hastaAnterior_;
     bool intentado_ = false;
@@ -110,6 +108,6 @@ private:
 };
 
 // The starting values of a new event on a date.
-nlohmann::ordered_json eventoNuevo(const QString& fecha);
+Evento eventoNuevo(const QString& fecha);
 
 } // namespace vellisca

@@ -340,7 +340,7 @@ void PantallaCalendario::abrirElemento(const ElementoAgenda& elemento)
         if (dialogo_)
             return;
         if (const RegistroAlmacenado* registro = buscarPorId(datos_.eventos, elemento.id))
-            dialogo_ = DialogoEvento::abrirEdicion(this, registro->id, Evento::desdeJson(registro->datos).aJson(),
+            dialogo_ = DialogoEvento::abrirEdicion(this, registro->id, Evento::desdeJson(registro->datos),
                                                    [this] { recargar(); });
         return;
     }

@@ -39,7 +39,7 @@ std::vector<OpcionSeleccion> opciones(const std::vector<tarea::Opcion>& lista, b
 
 } // namespace
 
-DialogoTarea* DialogoTarea::abrirTarea(QWidget* ventana, const QString& id, const Json& tarea, AlGuardar alGuardar,
+DialogoTarea* DialogoTarea::abrirTarea(QWidget* ventana, const QString& id, const Tarea& tarea, AlGuardar alGuardar,
                                        std::function<void()> alCerrarSinGuardar)
 {
     auto* dialogo = new DialogoTarea(ventana, id, tarea, std::move(alGuardar), std::move(alCerrarSinGuardar));
@@ -47,12 +47,13 @@ DialogoTarea* DialogoTarea::abrirTarea(QWidget* ventana, const QString& id, cons
     return dialogo;
 }
 
-DialogoTarea::DialogoTarea(QWidget* ventana, const QString& id, const Json& tarea, AlGuardar alGuardar,
+DialogoTarea::DialogoTarea(QWidget* ventana, const QString& id, const Tarea& tarea, AlGuardar alGuardar,
                            std::function<void()> alCerrarSinGuardar)
     : Dialogo(id.isEmpty() ? QStringLiteral("Nueva tarea") : QStringLiteral("Editar tarea"), ventana),
       id_(id),
+      original_(tarea),
       alGuardar_(std::move(alGuardar)),
-      editada_(tarea.is_object() ? tarea : Json::object())
+      editada_(tarea)
 {
     construirFormulario();
     conectarCampos();
@@ -66,7 +67,7 @@ DialogoTarea::DialogoTarea(QWidget* ventana, const QString& id, const Json& tare
 void DialogoTarea::construirFormulario()
 {
     contenido()->addWidget(etiquetaCampo(QStringLiteral("Tarea")));
-    titulo_ = new QLineEdit(textoCampo(editada_, "titulo"));
+    titulo_ = new QLineEdit(editada_.titulo);
     titulo_->setObjectName(QStringLiteral("titulo-tarea"));
     titulo_->setMaxLength(160);
     titulo_->setPlaceholderText(QStringLiteral("Ej.: Dibujar el corte A-A"));
@@ -77,13 +78,13 @@ void DialogoTarea::construirFormulario()
 
     construirFila();
 
-    const QString proyecto = textoCampo(editada_, "proyectoId");
+    const QString& proyecto = editada_.proyectoId;
     proyecto_ = new SelectorProyecto(proyecto.isEmpty() ? std::nullopt : std::optional(proyecto),
                                      QStringLiteral("Proyecto (opcional)"));
     contenido()->addWidget(proyecto_);
 
     contenido()->addWidget(etiquetaCampo(QStringLiteral("Notas")));
-    notas_ = new QPlainTextEdit(textoCampo(editada_, "notas"));
+    notas_ = new QPlainTextEdit(editada_.notas);
     notas_->setAccessibleName(QStringLiteral("Notas"));
     notas_->setFixedHeight(notas_->fontMetrics().lineSpacing() * 3 + 20);
     contenido()->addWidget(notas_);
@@ -96,13 +97,13 @@ void DialogoTarea::construirFila()
 {
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
-    const QString estadoActual = textoCampo(editada_, "estado").isEmpty() ? tarea::pendiente : textoCampo(editada_, "estado");
+    const QString estadoActual = editada_.estado.isEmpty() ? tarea::pendiente : editada_.estado;
     estado_ = new CampoSeleccion(estadoActual, opciones(tarea::estados(), false), QStringLiteral("Estado"));
-    const QString limite = textoCampo(editada_, "limite");
+    const QString& limite = editada_.limite;
     limite_ = new CampoFecha(QStringLiteral("Fecha límite"),
                              limite.isEmpty() ? std::nullopt
                                               : std::optional(QDate::fromString(limite.left(10), Qt::ISODate)));
-    prioridad_ = new CampoSeleccion(textoCampo(editada_, "prioridad"), opciones(tarea::prioridades(), true),
+    prioridad_ = new CampoSeleccion(editada_.prioridad, opciones(tarea::prioridades(), true),
                                     QStringLiteral("Prioridad"));
     fila->addWidget(estado_);
     fila->addWidget(limite_);
@@ -128,7 +129,7 @@ void DialogoTarea::conectarCampos()
     connect(titulo_, &QLineEdit::textEdited, error_, [this] { error_->hide(); });
     // Through the one state change of the program, so `hecha` carries the moment it was done.
     connect(estado_, &CampoSeleccion::valorCambiado, this,
-            [this](const QString& valor) { editada_ = cambiarEstadoTarea(editada_, valor, ahora()); });
+            [this](const QString& valor) { editada_.cambiarEstado(valor, ahora()); });
     connect(cancelar_, &QPushButton::clicked, this, &Dialogo::cerrar);
     connect(enviar_, &QPushButton::clicked, this, &DialogoTarea::guardar);
 }
@@ -145,16 +146,16 @@ void DialogoTarea::mostrarError(const QString& texto)
     repulir(error_);
 }
 
-Json DialogoTarea::documentoAGuardar(const QString& tituloLimpio) const
+Tarea DialogoTarea::aGuardar(const QString& tituloLimpio) const
 {
-    Json guardar = editada_;
-    guardar["titulo"] = tituloLimpio.toStdString();
-    if (!guardar.contains("estado"))
-        guardar["estado"] = estado_->valor().toStdString();
-    fijarOQuitar(guardar, "limite", limite_->texto());
-    fijarOQuitar(guardar, "prioridad", prioridad_->valor());
-    fijarOQuitar(guardar, "proyectoId", proyecto_->valor().value_or(QString()));
-    fijarOQuitar(guardar, "notas", notas_->toPlainText());
+    Tarea guardar = editada_;
+    guardar.titulo = tituloLimpio;
+    if (guardar.estado.isEmpty())
+        guardar.estado = estado_->valor();
+    guardar.limite = limite_->texto();
+    guardar.prioridad = prioridad_->valor();
+    guardar.proyectoId = proyecto_->valor().value_or(QString());
+    guardar.notas = notas_->toPlainText();
     return guardar;
 }
 
@@ -165,7 +166,8 @@ bool DialogoTarea::guardar()
         mostrarError(QStringLiteral("Escribe la tarea."));
         return false;
     }
-    const Json documento = documentoAGuardar(tituloLimpio);
+    // The fields keep the places they had in the task as opened; the ones added here follow.
+    const Json documento = enOrdenDe(aGuardar(tituloLimpio).aJson(), original_.aJson());
     const QString id = esNueva() ? idElemento(QStringLiteral("tarea")) : id_;
     if (!intentar([&] { almacen().guardar(colecciones::tareas, id, documento); }))
         return false;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "models/tarea.h"
 #include "shell/dialogo.h"
 
 #include <QString>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -29,10 +28,10 @@ public:
 
     // An empty `id` makes a new task from the defaults in `tarea`. `alGuardar` runs after a successful save with the
     // task's id; `alCerrarSinGuardar` when the user leaves without saving.
-    static DialogoTarea* abrirTarea(QWidget* ventana, const QString& id, const nlohmann::ordered_json& tarea,
-                                    AlGuardar alGuardar = {}, std::function<void()> alCerrarSinGuardar = {});
+    static DialogoTarea* abrirTarea(QWidget* ventana, const QString& id, const Tarea& tarea, AlGuardar alGuardar = {},
+                                    std::function<void()> alCerrarSinGuardar = {});
 
-    DialogoTarea(QWidget* ventana, const QString& id, const nlohmann::ordered_json& tarea, AlGuardar alGuardar = {},
+    DialogoTarea(QWidget* ventana, const QString& id, const Tarea& tarea, AlGuardar alGuardar = {},
                  std::function<void()> alCerrarSinGuardar = {});
 
     bool esNueva() const { return id_.isEmpty(); }
@@ -55,12 +54,15 @@ private:
     void construirFila();
     void construirBotones();
     void conectarCampos();
-    nlohmann::ordered_json documentoAGuardar(const QString& tituloLimpio) const;
+    // The task as the fields hold it, with the title already trimmed.
+    Tarea aGuardar(const QString& tituloLimpio) const;
     void mostrarError(const QString& texto);
 
     const QString id_;
+    const Tarea original_;
     AlGuardar alGuardar_;
-    nlohmann::ordered_json editada_;
+    // Holds the state as it changes; the other fields are read from their widgets on saving.
+    Tarea editada_;
     bool guardada_ = false;
 
     QLineEdit* titulo_ = nullptr;

@@ -406,11 +406,9 @@ void PantallaPlanificador::abrirDialogo(const QString& id)
 {
     if (dialogo_)
         return;
-    Json datos;
+    Tarea tarea;
     if (const RegistroAlmacenado* registro = id.isEmpty() ? nullptr : buscar(id))
-        datos = registro->datos;
-    else
-        datos = Tarea().aJson();
+        tarea = Tarea::desdeJson(registro->datos);
     auto alGuardar = [this](const QString&) {
         QMetaObject::invokeMethod(this, &PantallaPlanificador::recargar, Qt::QueuedConnection);
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
@@ -420,7 +418,7 @@ void PantallaPlanificador::abrirDialogo(const QString& id)
         if (Enrutador::instancia().ruta().sub == QLatin1String("nueva"))
             irA(QStringLiteral("planificador"));
     };
-    dialogo_ = DialogoTarea::abrirTarea(this, id, datos, alGuardar, alCerrarSinGuardar);
+    dialogo_ = DialogoTarea::abrirTarea(this, id, tarea, alGuardar, alCerrarSinGuardar);
 }
 
 } // namespace vellisca

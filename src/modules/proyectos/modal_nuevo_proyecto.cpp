@@ -17,8 +17,6 @@
 
 namespace vellisca {
 
-using Json = nlohmann::ordered_json;
-
 namespace {
 
 void mostrarMensaje(QLabel* etiqueta, const QString& texto)
@@ -108,12 +106,14 @@ void ModalNuevoProyecto::conectarCampos()
     connect(crear_, &QPushButton::clicked, this, &ModalNuevoProyecto::crear);
 }
 
-Json ModalNuevoProyecto::formulario() const
+Proyecto ModalNuevoProyecto::formulario() const
 {
-    return Json{{"nombre", nombre_->text().toStdString()},
-                {"categoria", categoria_->text().toStdString()},
-                {"entrega", entrega_->texto().toStdString()},
-                {"descripcion", descripcion_->toPlainText().toStdString()}};
+    Proyecto proyecto;
+    proyecto.nombre = nombre_->text();
+    proyecto.categoria = categoria_->text();
+    proyecto.entrega = entrega_->texto();
+    proyecto.descripcion = descripcion_->toPlainText();
+    return proyecto;
 }
 
 bool ModalNuevoProyecto::validar()

@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 
 class QLabel;
@@ -17,6 +15,7 @@ class QWidget;
 namespace vellisca {
 
 class CampoFecha;
+struct Proyecto;
 
 // The new-project dialog. The name's message waits for the first attempt to create; the others show at once.
 class ModalNuevoProyecto : public Dialogo {
@@ -47,7 +46,8 @@ private:
     void construirFormulario(const QStringList& categorias);
     void construirBotones();
     void conectarCampos();
-    nlohmann::ordered_json formulario() const;
+    // The project the fields describe now, as yet untrimmed.
+    Proyecto formulario() const;
     // Shows the messages that apply now; true when the form has none.
     bool validar();
 

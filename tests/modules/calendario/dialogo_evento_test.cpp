@@ -52,7 +52,7 @@ protected:
     DialogoEvento* abrirGuardado(const char* id, const Json& datos)
     {
         (*almacen)->guardar(colecciones::eventos, QString::fromLatin1(id), datos);
-        return DialogoEvento::abrirEdicion(&ventana, QString::fromLatin1(id), normalizarEvento(datos),
+        return DialogoEvento::abrirEdicion(&ventana, QString::fromLatin1(id), Evento::desdeJson(datos),
                                            [this] { ++cambios; });
     }
 
@@ -104,6 +104,22 @@ TEST_F(DialogoEventoPrueba, EditarGuardaLosCambiosYDejaFueraLosCamposVaciados)
     EXPECT_EQ(aviso->texto(), QStringLiteral("Evento actualizado."));
     EXPECT_EQ(cambios, 1);
     EXPECT_TRUE(esperarHasta([&] { return !dialogo; }));
+}
+
+TEST_F(DialogoEventoPrueba, LoQueOtraVersionGuardoSigueEnSuSitio)
+{
+    QPointer<DialogoEvento> dialogo =
+        abrirGuardado("ev-3", {{"titulo", "Taller"}, {"inicio", "2025-03-03T08:00"}, {"tipo", "clase"},
+                               {"curso", "Taller V"}, {"color", "#00f"}, {"sala", ""}, {"aula", {{"piso", 2}}}});
+    ASSERT_TRUE(dialogo);
+    QTest::keyClicks(dialogo->titulo(), QStringLiteral(" final"));
+    elegir(dialogo->prioridad(), QStringLiteral("alta"));
+    ASSERT_TRUE(dialogo->guardar());
+
+    // Known and unknown fields where they were, the empty one left out, the new priority last.
+    EXPECT_EQ((*almacen)->obtener(colecciones::eventos, QStringLiteral("ev-3"))->datos.dump(),
+              R"({"titulo":"Taller final","inicio":"2025-03-03T08:00","tipo":"clase","curso":"Taller V",)"
+              R"("color":"#00f","aula":{"piso":2},"prioridad":"alta"})");
 }
 
 TEST_F(DialogoEventoPrueba, LosMensajesQuedanBajoSuCampoYUnFalloAlGuardarNoCierra)

@@ -37,7 +37,7 @@ protected:
     DialogoTarea* abrir(const QString& id, const Json& tarea)
     {
         return DialogoTarea::abrirTarea(
-            &ventana, id, tarea, [this](const QString& id) { guardadas << id; }, [this] { ++cerradasSinGuardar; });
+            &ventana, id, Tarea::desdeJson(tarea), [this](const QString& id) { guardadas << id; }, [this] { ++cerradasSinGuardar; });
     }
 
     AlmacenTemporal almacen;
@@ -83,6 +83,22 @@ TEST_F(DialogoTareaPrueba, EditarGuardaElRegistroCambiado)
     EXPECT_EQ(guardadas, QStringList{QStringLiteral("t1")});
     EXPECT_TRUE(esperarHasta([&] { return !dialogo; }));
     EXPECT_EQ(cerradasSinGuardar, 0);
+}
+
+TEST_F(DialogoTareaPrueba, LoQueOtraVersionGuardoSigueEnSuSitio)
+{
+    const Json tarea = {{"titulo", "Corte"}, {"estado", "hecha"}, {"limite", "2025-05-14"},
+                        {"hecha", "2025-05-10T09:00:00.000Z"}, {"plano", "paint-1"}, {"capas", {1, 2}}};
+    almacen->guardar(colecciones::tareas, QStringLiteral("t2"), tarea);
+    QPointer<DialogoTarea> dialogo = abrir(QStringLiteral("t2"), tarea);
+    ASSERT_TRUE(dialogo);
+    QTest::keyClicks(dialogo->notas(), QStringLiteral("A-A"));
+    ASSERT_TRUE(dialogo->guardar());
+
+    // Every stored field where it was and as it was, the new notes last.
+    EXPECT_EQ(almacen->obtener(colecciones::tareas, QStringLiteral("t2"))->datos.dump(),
+              R"({"titulo":"Corte","estado":"hecha","limite":"2025-05-14","hecha":"2025-05-10T09:00:00.000Z",)"
+              R"("plano":"paint-1","capas":[1,2],"notas":"A-A"})");
 }
 
 TEST_F(DialogoTareaPrueba, TituloEnBlancoYSalirSinGuardar)

@@ -199,7 +199,7 @@ TEST_F(ProyectosPrueba, CrearAdjuntarVerEnLaListaYEnLaBusqueda)
 
 TEST_F(ProyectosPrueba, UnNombreInvalidoRetieneLosCambiosYPreguntaAlSalir)
 {
-    const QString id = crearProyecto(Json{{"nombre", "Museo"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Museo"}}));
     irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
     PaginaProyecto* pagina = pantalla()->pagina();
     ASSERT_NE(pagina, nullptr);
@@ -268,7 +268,7 @@ TEST_F(ProyectosPrueba, EditarConservaLoQueOtraVersionGuardo)
 
 TEST_F(ProyectosPrueba, LasTareasDelProyectoYSuCasilla)
 {
-    const QString id = crearProyecto(Json{{"nombre", "Vivienda"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Vivienda"}}));
     irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
     TarjetaTareas* tareas = pantalla()->pagina()->tareas();
     EXPECT_FALSE(tareas->botonAgregar()->isEnabled());
@@ -295,7 +295,7 @@ TEST_F(ProyectosPrueba, LasTareasDelProyectoYSuCasilla)
 
 TEST_F(ProyectosPrueba, ReferenciasSoloConEnlacesWebYEliminarVaALaPapelera)
 {
-    const QString id = crearProyecto(Json{{"nombre", "Mercado"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Mercado"}}));
     irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
     PaginaProyecto* pagina = pantalla()->pagina();
     PestanaReferencias* referencias = pagina->referencias();
@@ -328,7 +328,7 @@ TEST_F(ProyectosPrueba, ReferenciasSoloConEnlacesWebYEliminarVaALaPapelera)
 
 TEST_F(ProyectosPrueba, ExportarEImportarDesdeLasPantallas)
 {
-    const QString id = crearProyecto(Json{{"nombre", "Taller: final"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Taller: final"}}));
     Json doc = proyecto(id);
     doc["archivos"] = Json::array({agregarArchivo(QStringLiteral("memoria.pdf"), QByteArray("%PDF memoria"))});
     guardarProyecto(id, doc);

@@ -90,7 +90,7 @@ QString proyectoCompleto(Entorno& entorno)
     Almacen& a = entorno.almacen();
     a.guardar(colecciones::paint, QStringLiteral("paint-1"), plano("Planta anotada", QString::fromStdString(planta["id"])));
     a.guardar(colecciones::paint, QStringLiteral("paint-2"), plano("Hoja en blanco", std::nullopt));
-    const QString id = crearProyecto(Json{{"nombre", " Biblioteca "}, {"categoria", "Taller V"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", " Biblioteca "}, {"categoria", "Taller V"}}));
     Json proyecto = leerProyecto(id)->datos;
     proyecto["archivos"] = Json::array({memoria, planta});
     proyecto["planos"] = Json::array({"paint-2", "paint-1"});
@@ -193,7 +193,7 @@ TEST(PaqueteProyecto, LoQueFaltaSeDejaFueraYSeNombra)
     const QString perdidoId = idContenido(QByteArray("se borró de la carpeta"));
     entorno.almacen().guardar(colecciones::paint, QStringLiteral("paint-sin-fondo"),
                               plano("Sin fondo", perdidoId, "fondo-perdido.png"));
-    const QString id = crearProyecto(Json{{"nombre", "P"}});
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "P"}}));
     Json proyecto = leerProyecto(id)->datos;
     proyecto["archivos"] = Json::array({{{"id", s(perdidoId)}, {"nombre", "memoria.pdf"}},
                                         presente,
@@ -225,7 +225,7 @@ TEST(PaqueteProyecto, PaquetesHostilesDanSuMensajeYNoDejanNada)
         const Json planta = agregarArchivo(QStringLiteral("planta.png"), bytesPlanta);
         origen.almacen().guardar(colecciones::paint, QStringLiteral("paint-1"),
                                  plano("Con fondo", QString::fromStdString(planta["id"])));
-        const QString id = crearProyecto(Json{{"nombre", "P"}});
+        const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "P"}}));
         Json proyecto = leerProyecto(id)->datos;
         proyecto["archivos"] = Json::array({planta});
         proyecto["planos"] = Json::array({"paint-1"});
@@ -280,7 +280,7 @@ TEST(PaqueteProyecto, PaquetesHostilesDanSuMensajeYNoDejanNada)
     Entorno destino;
     // Something already there, which must stay exactly as it is.
     agregarArchivo(QStringLiteral("previo.txt"), QByteArray("previo"));
-    crearProyecto(Json{{"nombre", "Previo"}});
+    crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Previo"}}));
     const auto antes = destino.estado();
     for (const Caso& caso : casos) {
         EXPECT_EQ(mensajeDe([&] { importarProyecto(caso.paquete()); }), caso.mensaje) << caso.nombre;
@@ -368,7 +368,8 @@ TEST(RepositorioProyectos, ArchivosTareasYEliminar)
 
     // Deleting sends the project and its tasks to the trash, and only them.
     entorno.almacen().guardar(colecciones::paint, QStringLiteral("paint-1"), plano("P", std::nullopt));
-    const QString id = crearProyecto(Json{{"nombre", "P"}, {"descripcion", "  "}, {"entrega", ""}, {"categoria", " T "}});
+    const QString id = crearProyecto(
+        Proyecto::desdeJson(Json{{"nombre", "P"}, {"descripcion", "  "}, {"entrega", ""}, {"categoria", " T "}}));
     EXPECT_EQ(leerProyecto(id)->datos, Json::parse(R"({"nombre":"P","categoria":"T","estado":"en-curso","favorito":false,
         "notas":[],"referencias":[],"archivos":[],"planos":[]})"));
     guardarTarea({}, Json{{"titulo", "a"}, {"proyectoId", s(id)}});
