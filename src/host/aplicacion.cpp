@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/identidad.h"
 #include "host/captura.h"
+#include "host/idioma.h"
 #include "host/instancia_unica.h"
 #include "host/carpeta_datos.h"
 #include "host/linea_comandos.h"
@@ -71,6 +72,7 @@ int ejecutar(int argc, char** argv)
     QApplication::setApplicationName(identidad::nombreProducto);
     QApplication::setApplicationVersion(identidad::version);
     QApplication::setDesktopFileName(identidad::identificador);
+    fijarIdiomaEspanol();
 
     QString carpeta;
     try {

@@ -3,6 +3,7 @@
 #include "shell/iconos.h"
 #include "shell/etiqueta_campo.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
     fila->setSpacing(4);
     editor_ = new QDateEdit;
     editor_->setCalendarPopup(true);
+    editor_->calendarWidget()->setFirstDayOfWeek(Qt::Monday); // as the program's calendar, whatever the locale
     editor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     editor_->setMinimumDate(sinFecha);
     editor_->setSpecialValueText(QStringLiteral("—"));

@@ -1,0 +1,33 @@
+// The test runner sets the language as the program does, so these check what every screen gets.
+#include "impresion_qt.h"
+
+#include "shell/campo_fecha.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLocale>
+
+namespace {
+
+TEST(Idioma, QtHablaEspanolYLaSemanaEmpiezaEnLunes)
+{
+    EXPECT_EQ(QLocale().monthName(1), QStringLiteral("enero"));
+    EXPECT_EQ(QLocale().dayName(1, QLocale::ShortFormat).left(3), QStringLiteral("lun"));
+
+    // Texts of Qt's own dialogs and context menus.
+    const std::pair<const char*, const char*> textos[] = {
+        {"QFileDialog", "Look in:"}, {"QFileDialog", "File &name:"}, {"QLineEdit", "&Undo"}, {"QLineEdit", "&Paste"}};
+    for (const auto& [contexto, ingles] : textos) {
+        const QString traducido = QCoreApplication::translate(contexto, ingles);
+        EXPECT_FALSE(traducido.isEmpty()) << ingles;
+        EXPECT_NE(traducido, QString::fromLatin1(ingles)) << ingles;
+    }
+
+    vellisca::CampoFecha campo(QStringLiteral("Fecha de entrega"));
+    EXPECT_EQ(campo.editor()->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+}
+
+} // namespace
