@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -31,6 +32,7 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
     editor_ = new QDateEdit;
     editor_->setCalendarPopup(true);
     editor_->calendarWidget()->setFirstDayOfWeek(Qt::Monday); // as the program's calendar, whatever the locale
+    editor_->calendarWidget()->installEventFilter(this);
     editor_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     editor_->setMinimumDate(sinFecha);
     editor_->setSpecialValueText(QStringLiteral("—"));
@@ -49,6 +51,16 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
         emit fechaCambiada(this->fecha());
     });
     connect(vaciar_, &QToolButton::clicked, this, [this] { setFecha(std::nullopt); });
+}
+
+bool CampoFecha::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // An empty field would open its calendar on the placeholder date of 1900: show this month instead.
+    if (evento->type() == QEvent::Show && objeto == editor_->calendarWidget() && !fecha()) {
+        const QDate hoy = QDate::currentDate();
+        editor_->calendarWidget()->setCurrentPage(hoy.year(), hoy.month());
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 std::optional<QDate> CampoFecha::fecha() const

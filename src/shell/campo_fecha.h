@@ -26,6 +26,9 @@ public:
 signals:
     void fechaCambiada(std::optional<QDate> fecha);
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     QDateEdit* editor_;
     QToolButton* vaciar_;

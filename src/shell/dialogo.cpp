@@ -2,6 +2,7 @@
 
 #include "shell/apariencia.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -45,7 +46,15 @@ Dialogo::Dialogo(const QString& titulo, QWidget* ventana, int ancho)
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &Dialogo::cerrar);
+    connect(escape, &QShortcut::activated, this, [this] {
+        // A popup of one of the fields (a date's calendar, a list) counts as inside the dialog: Escape closes only
+        // that popup, so what was typed in the dialog stays.
+        if (QWidget* emergente = QApplication::activePopupWidget()) {
+            emergente->close();
+            return;
+        }
+        cerrar();
+    });
 
     parentWidget()->installEventFilter(this);
     // Content that grows or shrinks while open (a message, a field shown on demand) resizes the box.

@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateEdit>
 #include <QLocale>
 
@@ -27,7 +28,14 @@ TEST(Idioma, QtHablaEspanolYLaSemanaEmpiezaEnLunes)
     }
 
     vellisca::CampoFecha campo(QStringLiteral("Fecha de entrega"));
-    EXPECT_EQ(campo.editor()->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+    QCalendarWidget* calendario = campo.editor()->calendarWidget();
+    EXPECT_EQ(calendario->firstDayOfWeek(), Qt::Monday);
+    // An empty field opens its calendar on this month, not on the placeholder year 1900.
+    campo.show();
+    calendario->window()->show(); // the editor's popup, as a click on its arrow opens it
+    EXPECT_EQ(calendario->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendario->monthShown(), QDate::currentDate().month());
+    calendario->window()->hide();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -119,6 +120,30 @@ TEST_F(DialogoPrueba, EnfocaElPrimerCampoYSeCierraConEscape)
     EXPECT_EQ(dialogo->caja()->width(), 520);
     EXPECT_TRUE(esperarHasta([&] { return (QApplication::focusWidget()) == (campo); }));
     QTest::keyClick(campo, Qt::Key_Escape);
+    EXPECT_EQ(cerrado.size(), 1);
+}
+
+TEST_F(DialogoPrueba, EscapeEnUnaListaAbiertaCierraSoloLaLista)
+{
+    auto* dialogo = new Dialogo(QStringLiteral("Nuevo"), &ventana);
+    auto* nombre = new QLineEdit;
+    auto* lista = new QComboBox;
+    lista->addItems({QStringLiteral("Uno"), QStringLiteral("Dos")});
+    dialogo->contenido()->addWidget(nombre);
+    dialogo->contenido()->addWidget(lista);
+    QSignalSpy cerrado(dialogo, &Dialogo::cerrado);
+    dialogo->abrir();
+    QTest::keyClicks(nombre, QStringLiteral("Casa taller"));
+
+    lista->showPopup();
+    ASSERT_TRUE(esperarHasta([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(esperarHasta([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(cerrado.size(), 0);
+    EXPECT_TRUE(dialogo->isVisible());
+    EXPECT_EQ(nombre->text(), QStringLiteral("Casa taller"));
+
+    QTest::keyClick(nombre, Qt::Key_Escape); // the next one closes the dialog
     EXPECT_EQ(cerrado.size(), 1);
 }
 
