@@ -2,6 +2,7 @@
 
 #include "base/campos_json.h"
 #include "base/error.h"
+#include "base/json_externo.h"
 #include "base/numeros.h"
 #include "models/geometria.h"
 #include "models/unidades.h"
@@ -99,7 +100,8 @@ EvaluacionCalibracion assessCalibration(const std::optional<Calibracion>& calibr
         evaluacion.nivel = NivelCalibracion::info;
         evaluacion.mensajes << u"Calibrada con la escala %1 del dibujo y el tamaño de papel del PDF. Solo es correcta si "
                                "el PDF se exportó a tamaño real (100 %) y la escala indicada es la del dibujo. "
-                               "Compruébala midiendo una cota conocida."_s.arg(calibracion->escalaDibujo.value_or(QString()));
+                               "Compruébala midiendo una cota conocida."_s.arg(
+                                   recortarCita(calibracion->escalaDibujo.value_or(QString())));
         return evaluacion;
     }
     const ReferenciaCalibracion& referencia = calibracion->referencia;

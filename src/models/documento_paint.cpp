@@ -3,7 +3,9 @@
 #include "base/campos_json.h"
 #include "base/color.h"
 #include "base/error.h"
+#include "base/json_externo.h"
 #include "models/calibracion.h"
+#include "store/almacen.h"
 
 #include <cmath>
 #include <set>
@@ -63,6 +65,19 @@ std::optional<Json> puntos(const Json& objeto, const char* clave)
         if (auto p = punto(elemento))
             lista.push_back(std::move(*p));
     return lista;
+}
+
+// Comment numbers stop here whatever the file says: bounded before they become an int, and the numbers given to
+// unnumbered comments stop there too, so that reading the result again gives the same numbers.
+constexpr int mayorNumeroComentario = 1000000000;
+
+// A usable comment number: whole and at least 1.
+std::optional<int> numeroComentario(const Json& anotacion)
+{
+    const auto n = numeroCampo(anotacion, "numero");
+    if (!n || *n < 1)
+        return std::nullopt;
+    return static_cast<int>(std::min(std::floor(*n), double(mayorNumeroComentario)));
 }
 
 bool esCampoDePlano(const std::string& clave)
@@ -193,9 +208,8 @@ std::optional<Json> normalizarAnotacion(const Json& valor, size_t indice, const 
         anotacion["texto"] = texto(valor, "texto").value_or("");
         anotacion["tamano"] = numeroEn(valor, "tamano", 24, 1, 2000);
         if (t == "comentario") {
-            const auto n = numeroCampo(valor, "numero");
-            if (n && *n >= 1)
-                anotacion["numero"] = static_cast<int>(std::min(std::floor(*n), 1e9));
+            if (const auto n = numeroComentario(valor))
+                anotacion["numero"] = *n;
             else
                 anotacion.erase("numero"); // numbered after the others below
         }
@@ -261,13 +275,14 @@ PlanoAnotado PlanoAnotado::desdeJson(const Json& valor)
                 ;
             (*anotacion)["id"] = id;
         }
-        if (anotacion->contains("numero"))
+        // Only comments are numbered: on another kind, `numero` is a field it does not know, of any kind or size.
+        if ((*anotacion)["tipo"] == "comentario" && anotacion->contains("numero"))
             mayorNumero = std::max(mayorNumero, (*anotacion)["numero"].get<int>());
         lista.push_back(std::move(*anotacion));
     }
     for (Json& anotacion : lista)
         if (anotacion["tipo"] == "comentario" && !anotacion.contains("numero"))
-            anotacion["numero"] = ++mayorNumero;
+            anotacion["numero"] = mayorNumero = std::min(mayorNumero + 1, mayorNumeroComentario);
     plano.capas = std::move(capas);
     plano.anotaciones = std::move(lista);
 
@@ -326,12 +341,10 @@ QByteArray serializarProyectoPaint(const Json& documento, const std::optional<QB
 
 ProyectoPaint leerProyectoPaint(const QByteArray& texto)
 {
-    Json proyecto;
-    try {
-        proyecto = Json::parse(texto.constBegin(), texto.constEnd());
-    } catch (const Json::exception&) {
-        throw Error(QStringLiteral("El archivo no es un proyecto de Vellisca Paint (no es JSON válido)."));
-    }
+    // The document is stored as it comes: nesting within the store's own import limit keeps it importable again.
+    const Json proyecto = leerJsonExterno(
+        texto, Almacen::profundidadMaximaImportada,
+        QStringLiteral("El archivo no es un proyecto de Vellisca Paint (no es JSON válido)."));
     if (!proyecto.is_object() || proyecto.value("formato", Json()) != docPaint::formatoProyecto.toStdString())
         throw Error(QStringLiteral("El archivo no es un proyecto de Vellisca Paint."));
     ProyectoPaint leido{normalizarDocPaint(proyecto.value("doc", Json())), std::nullopt};

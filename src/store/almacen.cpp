@@ -1,7 +1,7 @@
 #include "store/almacen.h"
 
+#include "base/json_externo.h"
 #include "base/notificador.h"
-#include "base/numeros.h"
 #include "store/colecciones.h"
 #include "store/conexion_sqlite.h"
 #include "store/copia_json.h"
@@ -48,35 +48,6 @@ bool esClaveValida(const QString& clave)
 QString deTexto(const ordered_json& valor)
 {
     return QString::fromStdString(valor.get_ref<const std::string&>());
-}
-
-// How a value reads when put into a message, as the interface's text templates write it.
-QString textoComoJs(const ordered_json* valor)
-{
-    if (!valor)
-        return QStringLiteral("undefined");
-    switch (valor->type()) {
-    case ordered_json::value_t::null:
-        return QStringLiteral("null");
-    case ordered_json::value_t::boolean:
-        return valor->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case ordered_json::value_t::number_integer:
-        return QString::number(valor->get<std::int64_t>());
-    case ordered_json::value_t::number_unsigned:
-        return QString::number(valor->get<std::uint64_t>());
-    case ordered_json::value_t::number_float:
-        return numeroComoTexto(valor->get<double>());
-    case ordered_json::value_t::string:
-        return deTexto(*valor);
-    case ordered_json::value_t::array: {
-        QStringList partes;
-        for (const auto& elemento : *valor)
-            partes.append(elemento.is_null() ? QString() : textoComoJs(&elemento));
-        return partes.join(QLatin1Char(','));
-    }
-    default:
-        return QStringLiteral("[object Object]");
-    }
 }
 
 ordered_json leerDatos(std::string_view texto, const QString& coleccion, const QString& id)
@@ -444,6 +415,11 @@ ordered_json Almacen::exportar(int* omitidos)
     return respaldo;
 }
 
+ordered_json Almacen::leerRespaldo(const QByteArray& bytes)
+{
+    return leerJsonExterno(bytes, profundidadMaximaRespaldo, QStringLiteral("El archivo no es un JSON válido."));
+}
+
 int Almacen::importar(const ordered_json& respaldo)
 {
     std::set<QString> cambiadas;
@@ -461,7 +437,7 @@ int Almacen::importar(const ordered_json& respaldo)
         const auto version = respaldo.find("version");
         if (version == respaldo.end() || !version->is_number() || version->get<double>() != 1.0)
             throw Error(QStringLiteral("Versión de respaldo no compatible (%1). Actualiza la aplicación.")
-                            .arg(textoComoJs(version == respaldo.end() ? nullptr : &*version)));
+                            .arg(citarValorJson(version == respaldo.end() ? nullptr : &*version)));
 
         // All of it or none: an import that fails half-way leaves the store as it was.
         TransaccionSqlite transaccion(base);

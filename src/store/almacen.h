@@ -40,6 +40,9 @@ public:
     // Deeper documents in a backup are skipped: nothing the program writes nests nearly this deep, and
     // serialising a hostile one would exhaust the stack.
     static constexpr int profundidadMaximaImportada = 256;
+    // A backup file nesting deeper is refused whole while it is read. The margin keeps the rule above for
+    // documents only somewhat too deep: they are skipped and the rest is imported.
+    static constexpr int profundidadMaximaRespaldo = 2 * profundidadMaximaImportada;
 
     // Opens (creating when missing) vellisca.db in the data folder. A fake clock may replace `ahora` in tests.
     explicit Almacen(const QString& carpetaDatos, Reloj reloj = {}, QObject* padre = nullptr);
@@ -67,6 +70,8 @@ public:
     nlohmann::ordered_json exportar(int* omitidos = nullptr);
     // Merges a parsed backup; returns how many records were written.
     int importar(const nlohmann::ordered_json& respaldo);
+    // The JSON of a backup file, read with the nesting limit above; fails with "El archivo no es un JSON válido.".
+    static nlohmann::ordered_json leerRespaldo(const QByteArray& bytes);
 
     // Runs several calls of this store as one step: all of their writes land, or, when the work throws, none
     // does and the exception goes on up. Listeners hear of the changes only once they are on disk. Other

@@ -119,4 +119,66 @@ TEST(PlanoAnotadoTipado, IdaYVueltaConLoDesconocidoYElFondoDeUnPdf)
     EXPECT_EQ(nombreVisiblePlano(Json{{"nombre", 5}}), QStringLiteral("Sin título"));
 }
 
+TEST(ProyectoPaint, ArchivosHostilesDanSuMensaje)
+{
+    const QString noEsJson = QStringLiteral("El archivo no es un proyecto de Vellisca Paint (no es JSON válido).");
+    const std::string hondo(50000, '[');
+    const std::pair<std::string, QString> casos[] = {
+        {std::string(100000, '['), noEsJson},
+        {hondo + std::string(hondo.size(), ']'), noEsJson},
+        {R"({"formato":"vellisca-paint","doc":{"ancho":10,"alto":10,"anotaciones":[],"extra":)" + hondo +
+             std::string(hondo.size(), ']') + "}}",
+         noEsJson},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(mensajeDe([&] { leerProyectoPaint(QByteArray::fromStdString(texto)); }), esperado)
+            << texto.substr(0, 60);
+}
+
+// The comment numbering survives any `numero` a file may hold: a wrong kind is repaired like any broken field, a
+// huge one is bounded before it becomes an int, and neither reaches the user as a library error.
+TEST(NormalizarDocPaint, NumerosDeComentarioQueNoSirven)
+{
+    const std::string texto = R"({"tipo":"texto","p":{"x":1,"y":1},"texto":"t")";
+    const std::string comentario = R"({"tipo":"comentario","p":{"x":1,"y":1})";
+    struct Caso {
+        const char* nombre;
+        std::string anotaciones;
+        std::vector<int> numeros; // of the comments, in order
+    };
+    const Caso casos[] = {
+        {"texto en un comentario", comentario + R"(,"numero":"3"},)" + comentario + "}", {1, 2}},
+        {"texto en otra anotación", texto + R"(,"numero":"7"},)" + comentario + "}", {1}},
+        {"otros tipos", comentario + R"(,"numero":true},)" + comentario + R"(,"numero":{}},)" + comentario +
+                            R"(,"numero":[5]},)" + comentario + R"(,"numero":null})",
+         {1, 2, 3, 4}},
+        {"cero, negativo y fracción", comentario + R"(,"numero":0},)" + comentario + R"(,"numero":-4},)" +
+                                          comentario + R"(,"numero":2.9})",
+         {3, 4, 2}},
+        {"2^31 en un comentario", comentario + R"(,"numero":2147483648},)" + comentario + "}",
+         {1000000000, 1000000000}},
+        {"números en otra anotación",
+         texto + R"(,"numero":2147483648},)" + texto + R"(,"numero":7},)" + comentario + "}", {1}},
+        {"enorme", comentario + R"(,"numero":1e300},)" + comentario + R"(,"numero":18446744073709551615})",
+         {1000000000, 1000000000}},
+    };
+    for (const Caso& caso : casos) {
+        const Json doc = Json::parse(R"({"ancho":10,"alto":10,"anotaciones":[)" + caso.anotaciones + "]}");
+        Json leido;
+        ASSERT_EQ(mensajeDe([&] { leido = normalizarDocPaint(doc); }), sinError) << caso.nombre;
+        std::vector<int> numeros;
+        for (const Json& anotacion : leido["anotaciones"])
+            if (anotacion["tipo"] == "comentario") {
+                ASSERT_TRUE(anotacion["numero"].is_number_integer()) << caso.nombre;
+                numeros.push_back(anotacion["numero"].get<int>());
+            }
+        EXPECT_EQ(numeros, caso.numeros) << caso.nombre;
+        EXPECT_EQ(normalizarDocPaint(leido), leido) << caso.nombre;
+    }
+    // Another kind's own `numero` is a field it does not know, and travels untouched.
+    const Json leido = normalizarDocPaint(
+        Json::parse(R"({"ancho":10,"alto":10,"anotaciones":[)" + texto + R"(,"numero":"7"}]})"));
+    EXPECT_EQ(leido["anotaciones"][0]["numero"], "7");
+}
+
 } // namespace

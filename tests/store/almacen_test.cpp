@@ -1,3 +1,4 @@
+#include "base/json_externo.h"
 #include "base/notificador.h"
 #include "store/almacen.h"
 #include "store/colecciones.h"
@@ -362,6 +363,48 @@ TEST_F(AlmacenPrueba, RespaldosHostilesDanSuMensajeYNoEscribenNada)
     }
     // 1.0 is the number 1.
     EXPECT_EQ(almacen.importar(doc(R"({"formato":"vellisca-respaldo","version":1.0,"registros":[]})")), 0);
+}
+
+TEST_F(AlmacenPrueba, ArchivosDeRespaldoHostilesNoRompenNiEscriben)
+{
+    almacen.guardar(colecciones::proyectos, QStringLiteral("existente"), doc(R"({"v":1})"));
+    const auto antes = contenido();
+    const QString noEsJson = QStringLiteral("El archivo no es un JSON válido.");
+    auto anidado = [](int niveles) { return std::string(size_t(niveles), '[') + std::string(size_t(niveles), ']'); };
+    auto respaldo = [](const std::string& version, const std::string& datos) {
+        return R"({"formato":"vellisca-respaldo","version":)" + version +
+               R"(,"registros":[{"coleccion":"proyectos","id":"existente","datos":)" + datos + "}]}";
+    };
+    const std::string vs(5'000'000, 'v');
+    struct Caso {
+        const char* nombre;
+        std::string texto;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"100 KB de [", std::string(100000, '['), noEsJson},
+        {"50 000 niveles", anidado(50000), noEsJson},
+        {"versión de 50 000 niveles", respaldo(anidado(50000), "{}"), noEsJson},
+        {"documento de 50 000 niveles", respaldo("1", anidado(50000)), noEsJson},
+        {"versión de 5 MB", respaldo('"' + vs + '"', "{}"),
+         QStringLiteral("Versión de respaldo no compatible (%1…). Actualiza la aplicación.")
+             .arg(QString(largoMaximoCita, QLatin1Char('v')))},
+        {"versión hecha lista", respaldo("[[2,[3]]," + anidado(300) + "]", "{}"),
+         QStringLiteral("Versión de respaldo no compatible (2,3,). Actualiza la aplicación.")},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mensajeDe([&] { almacen.importar(Almacen::leerRespaldo(QByteArray::fromStdString(caso.texto))); }),
+                  caso.mensaje)
+            << caso.nombre;
+        EXPECT_EQ(contenido(), antes) << caso.nombre;
+    }
+
+    // A document only somewhat too deep is still just skipped, and the rest of the file comes in.
+    const std::string mezcla = R"({"formato":"vellisca-respaldo","version":1,"registros":[
+        {"coleccion":"c","id":"hondo","datos":)" + anidado(Almacen::profundidadMaximaImportada + 1) + R"(},
+        {"coleccion":"c","id":"bien","datos":{}}]})";
+    EXPECT_EQ(almacen.importar(Almacen::leerRespaldo(QByteArray::fromStdString(mezcla))), 1);
+    EXPECT_EQ(ids(QStringLiteral("c")), std::vector<QString>{QStringLiteral("bien")});
 }
 
 TEST_F(AlmacenPrueba, ElementosMalformadosSeSaltan)

@@ -259,11 +259,7 @@ void PantallaConfiguracion::importarRespaldo()
         const auto elegido = plataforma().elegirArchivo(filtroRespaldo);
         if (!elegido)
             return;
-        const Json respaldo = Json::parse(elegido->bytes.begin(), elegido->bytes.end(), nullptr, false);
-        if (respaldo.is_discarded()) {
-            avisar(QStringLiteral("El archivo no es un JSON válido."), TipoMensaje::error);
-            return;
-        }
+        const Json respaldo = Almacen::leerRespaldo(elegido->bytes);
         if (!preguntar(QStringLiteral("Los documentos del respaldo reemplazarán a los que tengan el mismo "
                                       "identificador. ¿Continuar?"),
                        this))

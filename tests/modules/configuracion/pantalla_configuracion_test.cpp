@@ -212,6 +212,7 @@ TEST_F(ConfiguracionPrueba, RespaldosQueNoSirvenNoEscribenNada)
     };
     const Caso casos[] = {
         {"esto no es json", "El archivo no es un JSON válido."},
+        {QByteArray(100000, '['), "El archivo no es un JSON válido."},
         {R"({"formato": "otro", "version": 1, "registros": []})", "El archivo no es un respaldo de Vellisca Studio."},
     };
     for (const Caso& caso : casos) {

@@ -1,7 +1,6 @@
 #include "modules/proyectos/modelo/paquete_proyecto.h"
 
-#include "base/campos_json.h"
-#include "base/numeros.h"
+#include "base/json_externo.h"
 #include "files/almacen_archivos.h"
 #include "files/base64.h"
 #include "files/id_contenido.h"
@@ -32,37 +31,14 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QString mensajeDanado = QStringLiteral("El archivo está incompleto o dañado.");
+const QString mensajeJsonDanado = QStringLiteral("El archivo no es un proyecto válido (JSON dañado).");
+// The documents a package carries are stored as they come; nesting within the store's own import limit keeps them
+// importable again from a backup.
+constexpr int profundidadMaximaPaquete = Almacen::profundidadMaximaImportada;
 
 std::string compacto(const Json& valor)
 {
     return valor.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// How a stored value reads inside a message, as the messages have always shown it.
-QString comoTexto(const Json* valor)
-{
-    if (!valor)
-        return QStringLiteral("undefined");
-    switch (valor->type()) {
-    case Json::value_t::null:
-        return QStringLiteral("null");
-    case Json::value_t::boolean:
-        return valor->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return numeroComoTexto(valor->get<double>());
-    case Json::value_t::string:
-        return QString::fromStdString(valor->get<std::string>());
-    case Json::value_t::array: {
-        QStringList partes;
-        for (const Json& elemento : *valor)
-            partes.append(elemento.is_null() ? QString() : comoTexto(&elemento));
-        return partes.join(QLatin1Char(','));
-    }
-    default:
-        return QStringLiteral("[object Object]");
-    }
 }
 
 const Json* campo(const Json& objeto, const char* clave)
@@ -207,7 +183,8 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
         throw Error(QStringLiteral("El archivo no es un proyecto exportado de Vellisca Studio (.veproyecto)."));
     const Json* version = campo(paquete, "version");
     if (!version || !version->is_number() || version->get<double>() != paqueteProyecto::version)
-        throw Error(QStringLiteral("Versión de proyecto no compatible (%1). Actualiza la aplicación.").arg(comoTexto(version)));
+        throw Error(QStringLiteral("Versión de proyecto no compatible (%1). Actualiza la aplicación.")
+                        .arg(citarValorJson(version)));
     const Json* proyectoPaquete = campo(paquete, "proyecto");
     if (!proyectoPaquete || !proyectoPaquete->is_object() || !proyectoPaquete->contains("nombre") ||
         !(*proyectoPaquete)["nombre"].is_string())
@@ -227,9 +204,11 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
         if (!archivo.is_object())
             throw Error(mensajeDanado);
         const Json* id = campo(archivo, "id");
-        if (!id || !id->is_string() || !claves.count(id->get<std::string>()))
+        if (!id || !id->is_string() || !claves.count(id->get<std::string>())) {
+            const Json* nombre = campo(archivo, "nombre");
             throw Error(QStringLiteral("Falta el contenido del archivo «%1» en el proyecto exportado.")
-                            .arg(textoCampo(archivo, "nombre")));
+                            .arg(nombre && nombre->is_string() ? citarValorJson(nombre) : QString()));
+        }
     }
 
     // 2. Every file decoded and identified by its own bytes, without writing them yet.
@@ -344,22 +323,12 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
     }
 }
 
-Error jsonDanado()
-{
-    return Error(QStringLiteral("El archivo no es un proyecto válido (JSON dañado)."));
-}
 
 } // namespace
 
 QString importarProyecto(const QByteArray& texto, const Progreso& progreso)
 {
-    Json paquete;
-    try {
-        paquete = Json::parse(texto.constBegin(), texto.constEnd());
-    } catch (const Json::exception&) {
-        throw jsonDanado();
-    }
-    return importarPaquete(std::move(paquete), progreso);
+    return importarPaquete(leerJsonExterno(texto, profundidadMaximaPaquete, mensajeJsonDanado), progreso);
 }
 
 QString importarProyectoDeArchivo(const QString& ruta, const Progreso& progreso)
@@ -367,13 +336,7 @@ QString importarProyectoDeArchivo(const QString& ruta, const Progreso& progreso)
     std::ifstream archivo(QFile::encodeName(ruta).toStdString(), std::ios::binary);
     if (!archivo)
         throw Error(QStringLiteral("No se pudo leer el archivo «%1».").arg(QFileInfo(ruta).fileName()));
-    Json paquete;
-    try {
-        paquete = Json::parse(archivo);
-    } catch (const Json::exception&) {
-        throw jsonDanado();
-    }
-    return importarPaquete(std::move(paquete), progreso);
+    return importarPaquete(leerJsonExterno(archivo, profundidadMaximaPaquete, mensajeJsonDanado), progreso);
 }
 
 QString nombreArchivoPaquete(const QString& nombreProyecto)

@@ -1,3 +1,4 @@
+#include "base/json_externo.h"
 #include "files/almacen_archivos.h"
 #include "files/id_contenido.h"
 #include "files/plataforma.h"
@@ -275,6 +276,27 @@ TEST(PaqueteProyecto, PaquetesHostilesDanSuMensajeYNoDejanNada)
          QStringLiteral("El archivo no es un documento de Vellisca Paint válido.")},
         {"un plano de otra versión", cambiado([](Json& p) { p["planos"]["paint-1"]["version"] = 3; }),
          QStringLiteral("Este documento se creó con una versión más nueva de Vellisca Studio.")},
+        // Hostile files: nesting that would exhaust the stack, values that would flood a message.
+        {"100 KB de [", [] { return QByteArray(100000, '['); },
+         QStringLiteral("El archivo no es un proyecto válido (JSON dañado).")},
+        {"50 000 niveles", [] { return QByteArray(50000, '[') + QByteArray(50000, ']'); },
+         QStringLiteral("El archivo no es un proyecto válido (JSON dañado).")},
+        {"un plano de 50 000 niveles",
+         [&] {
+             QByteArray texto = cambiado([](Json& p) { p["planos"]["paint-1"]["extra"] = "HONDO"; })();
+             return texto.replace("\"HONDO\"", QByteArray(50000, '[') + QByteArray(50000, ']'));
+         },
+         QStringLiteral("El archivo no es un proyecto válido (JSON dañado).")},
+        {"versión de 5 MB", cambiado([](Json& p) { p["version"] = std::string(5'000'000, 'v'); }),
+         QStringLiteral("Versión de proyecto no compatible (%1…). Actualiza la aplicación.")
+             .arg(QString(largoMaximoCita, QLatin1Char('v')))},
+        {"nombre de archivo de 1 MB",
+         cambiado([&](Json& p) {
+             p["archivos"].erase(idPlanta);
+             p["proyecto"]["archivos"][0]["nombre"] = std::string(1'000'000, 'n');
+         }),
+         QStringLiteral("Falta el contenido del archivo «%1…» en el proyecto exportado.")
+             .arg(QString(largoMaximoCita, QLatin1Char('n')))},
     };
 
     Entorno destino;
@@ -282,8 +304,17 @@ TEST(PaqueteProyecto, PaquetesHostilesDanSuMensajeYNoDejanNada)
     agregarArchivo(QStringLiteral("previo.txt"), QByteArray("previo"));
     crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Previo"}}));
     const auto antes = destino.estado();
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("p.veproyecto"));
     for (const Caso& caso : casos) {
-        EXPECT_EQ(mensajeDe([&] { importarProyecto(caso.paquete()); }), caso.mensaje) << caso.nombre;
+        const QByteArray paquete = caso.paquete();
+        EXPECT_EQ(mensajeDe([&] { importarProyecto(paquete); }), caso.mensaje) << caso.nombre;
+        EXPECT_EQ(destino.estado(), antes) << caso.nombre;
+        // The stream reader used for big files holds to the same rules.
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly) && archivo.write(paquete) == paquete.size());
+        archivo.close();
+        EXPECT_EQ(mensajeDe([&] { importarProyectoDeArchivo(ruta); }), caso.mensaje) << caso.nombre;
         EXPECT_EQ(destino.estado(), antes) << caso.nombre;
     }
 
