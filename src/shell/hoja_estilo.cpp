@@ -101,6 +101,10 @@ QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit, QComboBox { min-height: {1.45rem}; }
 QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus { border-color: {amarillo-oscuro}; }
 QLineEdit[invalido="true"] { border-color: {error}; }
+QLineEdit:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled,
+QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled {
+    background: {fondo}; color: {texto-3}; border-color: {borde};
+}
 QComboBox::drop-down { border: none; width: {1.6rem}; }
 QComboBox::down-arrow { image: url({flecha}); width: 14px; height: 14px; }
 QComboBox QAbstractItemView {

@@ -1,6 +1,7 @@
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
+#include "shell/campo_hora.h"
 #include "shell/campo_numero.h"
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,22 @@ TEST(CampoNumero, ElTextoEscritoNoSePisaMientrasValgaLoMismo)
     EXPECT_EQ(campo.texto(), QStringLiteral("2"));
     campo.setValor(std::nullopt);
     EXPECT_EQ(campo.texto(), QString());
+}
+
+TEST(CampoHora, ApagadoSeVeApagado)
+{
+    CampoHora apagado(QStringLiteral("Hora (opcional)"));
+    CampoHora encendido(QStringLiteral("Hora (opcional)"), QStringLiteral("08:00"));
+    for (CampoHora* campo : {&apagado, &encendido}) {
+        campo->resize(200, 70);
+        campo->show();
+    }
+    ASSERT_FALSE(apagado.editor()->isEnabled());
+    const QImage imagenApagado = apagado.editor()->grab().toImage();
+    const QImage imagenEncendido = encendido.editor()->grab().toImage();
+    // Inside the border, above the digits: the field's own background.
+    const QPoint punto(imagenApagado.width() / 2, 4);
+    EXPECT_NE(imagenApagado.pixel(punto), imagenEncendido.pixel(punto));
 }
 
 TEST(CampoSeleccion, ValoresYTextos)

@@ -132,6 +132,8 @@ void DialogoTarea::conectarCampos()
             [this](const QString& valor) { editada_.cambiarEstado(valor, ahora()); });
     connect(cancelar_, &QPushButton::clicked, this, &Dialogo::cerrar);
     connect(enviar_, &QPushButton::clicked, this, &DialogoTarea::guardar);
+    // Enter in the title saves, as in the other dialogs with one line to fill.
+    connect(titulo_, &QLineEdit::returnPressed, enviar_, &QPushButton::click);
 }
 
 QString DialogoTarea::mensaje() const

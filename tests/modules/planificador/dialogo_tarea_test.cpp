@@ -120,4 +120,16 @@ TEST_F(DialogoTareaPrueba, TituloEnBlancoYSalirSinGuardar)
     EXPECT_TRUE(almacen->listar(colecciones::tareas).empty());
 }
 
+TEST_F(DialogoTareaPrueba, EnterEnElTituloCreaLaTarea)
+{
+    QPointer<DialogoTarea> dialogo = abrir({}, Json{{"titulo", ""}, {"estado", "pendiente"}});
+    ASSERT_TRUE(dialogo);
+    QTest::keyClicks(dialogo->titulo(), QStringLiteral("Maqueta"));
+    QTest::keyClick(dialogo->titulo(), Qt::Key_Return);
+    const auto tareas = almacen->listar(colecciones::tareas);
+    ASSERT_EQ(tareas.size(), 1u);
+    EXPECT_EQ(tareas.front().datos["titulo"], "Maqueta");
+    EXPECT_EQ(guardadas.size(), 1);
+}
+
 } // namespace
