@@ -186,6 +186,7 @@ void AreaContenido::mostrarError(const QString& mensaje)
     explicacion->setWordWrap(true);
     aviso->contenido()->addWidget(explicacion);
     auto* detalle = new QLabel(mensaje);
+    detalle->setTextFormat(Qt::PlainText);
     detalle->setFont(Apariencia::fuenteMonoespaciada(Apariencia::instancia().rem(0.82)));
     detalle->setWordWrap(true);
     detalle->setTextInteractionFlags(Qt::TextSelectableByMouse);

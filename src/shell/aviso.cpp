@@ -76,11 +76,18 @@ Aviso::Aviso(TipoAviso tipo, const QString& texto, QWidget* padre) : QFrame(padr
 
     contenido_ = new QVBoxLayout;
     contenido_->setSpacing(6);
+    // Notices often quote the user's own names or an error about them: shown as written unless asked otherwise.
     texto_ = new QLabel(texto);
+    texto_->setTextFormat(Qt::PlainText);
     texto_->setWordWrap(true);
     texto_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     contenido_->addWidget(texto_);
     fila->addLayout(contenido_, 1);
+}
+
+void Aviso::setFormatoTexto(Qt::TextFormat formato)
+{
+    texto_->setTextFormat(formato);
 }
 
 void Aviso::setTexto(const QString& texto)

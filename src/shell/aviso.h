@@ -21,6 +21,8 @@ public:
 
     TipoAviso tipo() const { return tipo_; }
     void setTexto(const QString& texto);
+    // The text is plain by default; a notice of the program's own may use markup.
+    void setFormatoTexto(Qt::TextFormat formato);
     // Further content under the text (a path, a button…).
     QVBoxLayout* contenido() const { return contenido_; }
 

@@ -54,6 +54,8 @@ AvisoFlotante::AvisoFlotante(QWidget* ventana) : QFrame(ventana)
     icono_ = new IconoVista(QStringLiteral("circle-check"), 18);
     fila->addWidget(icono_, 0, Qt::AlignTop);
     texto_ = new QLabel;
+    // Toasts quote names the user typed: shown as written, never as markup.
+    texto_->setTextFormat(Qt::PlainText);
     texto_->setWordWrap(true);
     fila->addWidget(texto_, 1);
 

@@ -10,12 +10,15 @@ namespace vellisca {
 
 Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* padre) : QWidget(padre)
 {
+    // A title may be a document's name as the user wrote it.
     titulo_ = new QLabel(titulo);
+    titulo_->setTextFormat(Qt::PlainText);
     titulo_->setProperty("clase", "titulo-pantalla");
     titulo_->setAccessibleName(titulo);
     titulo_->setWordWrap(true);
 
     descripcion_ = new QLabel(descripcion);
+    descripcion_->setTextFormat(Qt::PlainText);
     descripcion_->setProperty("clase", "descripcion");
     descripcion_->setWordWrap(true);
     descripcion_->setMaximumWidth(Apariencia::instancia().rem(760.0 / 15.0));

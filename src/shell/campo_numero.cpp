@@ -52,6 +52,7 @@ CampoNumero::CampoNumero(const QString& etiqueta, std::optional<double> valor, c
     }
 
     mensaje_ = new QLabel;
+    mensaje_->setTextFormat(Qt::PlainText);
     mensaje_->setProperty("clase", "mensaje-campo");
     mensaje_->setWordWrap(true);
     columna->addWidget(mensaje_);
@@ -110,7 +111,8 @@ void CampoNumero::actualizarMensaje()
         error = QStringLiteral("Debe ser al menos %1.").arg(textoMinimo(*opciones_.minimo));
 
     const bool hayError = !error.isEmpty();
-    const QString mostrado = hayError ? error : opciones_.ayuda;
+    // An empty field says nothing under it, not even its help.
+    const QString mostrado = texto.isEmpty() ? QString() : hayError ? error : opciones_.ayuda;
     mensaje_->setText(mostrado);
     mensaje_->setVisible(!mostrado.isEmpty());
     if (editor_->property("invalido").toBool() != hayError || mensaje_->property("invalido").toBool() != hayError) {

@@ -11,7 +11,7 @@ class QLineEdit;
 namespace vellisca {
 
 struct OpcionesCampoNumero {
-    QString ayuda;                   // shown under the field while there is no error
+    QString ayuda;                   // shown under the field while it holds text and there is no error
     std::optional<double> minimo;
     QString sufijo;                  // unit drawn inside the field's right end
     QString id;                      // object name, for labels and tests

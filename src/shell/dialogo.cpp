@@ -37,6 +37,7 @@ Dialogo::Dialogo(const QString& titulo, QWidget* ventana, int ancho)
     columna->setContentsMargins(margen, margen, margen, margen);
     columna->setSpacing(Apariencia::instancia().rem(0.9));
     auto* encabezado = new QLabel(titulo);
+    encabezado->setTextFormat(Qt::PlainText);
     encabezado->setProperty("clase", "titulo-dialogo");
     encabezado->setWordWrap(true);
     columna->addWidget(encabezado);

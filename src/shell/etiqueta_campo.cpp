@@ -7,6 +7,7 @@ namespace vellisca {
 QLabel* etiquetaCampo(const QString& texto, QWidget* campo)
 {
     auto* etiqueta = new QLabel(texto);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setProperty("clase", "etiqueta-campo");
     if (campo) {
         etiqueta->setBuddy(campo);
@@ -19,6 +20,8 @@ QLabel* etiquetaCampo(const QString& texto, QWidget* campo)
 QLabel* mensajeCampo()
 {
     auto* mensaje = new QLabel;
+    // Messages quote what was typed.
+    mensaje->setTextFormat(Qt::PlainText);
     mensaje->setProperty("clase", "mensaje-campo");
     mensaje->setProperty("invalido", true);
     mensaje->setWordWrap(true);

@@ -31,9 +31,12 @@ public:
         fila->addWidget(new IconoVista(iconoTipoResultado(resultado.tipo), 17), 0, Qt::AlignTop);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(1);
+        // Titles and details are the user's own names: shown as written, never as markup.
         auto* titulo = new QLabel(resultado.titulo);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setProperty("clase", "titulo-resultado");
         auto* detalle = new QLabel(resultado.tipo + QStringLiteral(" · ") + resultado.detalle);
+        detalle->setTextFormat(Qt::PlainText);
         detalle->setProperty("clase", "detalle-resultado");
         textos->addWidget(titulo);
         textos->addWidget(detalle);
@@ -89,6 +92,7 @@ void ListaResultados::mostrar(const std::vector<ResultadoBusqueda>& resultados, 
     vaciarDisposicion(filas_);
     if (resultados.empty()) {
         auto* vacio = new QLabel(QStringLiteral("Sin resultados para «%1».").arg(consulta));
+        vacio->setTextFormat(Qt::PlainText);
         vacio->setProperty("clase", "tenue");
         vacio->setContentsMargins(10, 8, 10, 8);
         vacio->setWordWrap(true);

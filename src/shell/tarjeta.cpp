@@ -24,6 +24,7 @@ Tarjeta::Tarjeta(const QString& titulo, const QString& icono, QWidget* padre) : 
     if (!icono.isEmpty())
         fila->addWidget(new IconoVista(icono, 16));
     titulo_ = new QLabel(titulo);
+    titulo_->setTextFormat(Qt::PlainText);
     titulo_->setProperty("clase", "titulo-tarjeta");
     fila->addWidget(titulo_, 1);
     acciones_ = new QHBoxLayout;

@@ -20,6 +20,7 @@ Vacio::Vacio(const QString& icono, const QString& texto, QWidget* padre) : QWidg
     estilo.grosor = 1.6;
     contenido_->addWidget(new IconoVista(icono, 34, estilo), 0, Qt::AlignHCenter);
     auto* etiqueta = new QLabel(texto);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setWordWrap(true);
     etiqueta->setAlignment(Qt::AlignHCenter);
     contenido_->addWidget(etiqueta);

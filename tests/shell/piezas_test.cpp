@@ -3,12 +3,15 @@
 #include "shell/aviso_flotante.h"
 #include "shell/campo_hora.h"
 #include "shell/campo_numero.h"
+#include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/logotipo.h"
 #include "shell/pestanas.h"
+#include "shell/tarjeta.h"
+#include "shell/vacio.h"
 
 #include "impresion_qt.h"
 
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using namespace vellisca;
@@ -53,7 +57,7 @@ TEST(CampoNumero, InformaNuloYMuestraElMensaje)
     const Paso pasos[] = {
         {"-1", std::nullopt, "Debe ser al menos 0."},
         {"abc", std::nullopt, "No es un número válido."},
-        {"", std::nullopt, "En metros."},
+        {"", std::nullopt, ""},
         {"1,5", 1.5, "En metros."},
         {"0", 0.0, "En metros."},
     };
@@ -306,6 +310,51 @@ TEST(Aviso, IconoPorTipo)
     EXPECT_EQ(aviso.property("tipo").toString(), QStringLiteral("error"));
 }
 
+// The shared pieces often carry a name the user typed: markup in it is shown as the characters typed, never applied.
+TEST(Piezas, ElTextoDelUsuarioSeMuestraTalCual)
+{
+    const QString marcado = QStringLiteral("<b>Casa</b> de playa");
+    QWidget ventana;
+    ventana.resize(900, 700);
+    AvisoFlotante* toast = AvisoFlotante::instalarEn(&ventana);
+    avisar(QStringLiteral("«%1» añadido a Favoritos.").arg(marcado));
+    auto* dialogo = new Dialogo(marcado, &ventana);
+    Cabecera cabecera(marcado, marcado);
+    Tarjeta tarjeta(marcado);
+    Tarjeta renombrada;
+    renombrada.setTitulo(marcado);
+    Vacio vacio(QStringLiteral("folder"), marcado);
+    Aviso aviso(TipoAviso::error, marcado);
+    std::unique_ptr<QLabel> etiqueta(etiquetaCampo(marcado));
+    std::unique_ptr<QLabel> mensaje(mensajeCampo());
+    mensaje->setText(marcado);
+
+    const std::pair<const char*, QWidget*> piezas[] = {
+        {"toast", toast},           {"dialog title", dialogo}, {"heading", &cabecera},
+        {"card", &tarjeta},         {"renamed card", &renombrada}, {"empty state", &vacio},
+        {"notice", &aviso},         {"field label", etiqueta.get()}, {"field message", mensaje.get()},
+    };
+    for (const auto& [pieza, widget] : piezas) {
+        QList<QLabel*> etiquetas = widget->findChildren<QLabel*>();
+        if (auto* propia = qobject_cast<QLabel*>(widget))
+            etiquetas.append(propia);
+        int conElTexto = 0;
+        for (const QLabel* e : etiquetas) {
+            if (!e->text().contains(marcado))
+                continue;
+            ++conElTexto;
+            EXPECT_FALSE(e->textFormat() == Qt::RichText ||
+                         (e->textFormat() == Qt::AutoText && Qt::mightBeRichText(e->text())))
+                << pieza;
+        }
+        EXPECT_GE(conElTexto, 1) << pieza;
+    }
+
+    // A notice of our own may still ask for markup.
+    aviso.setFormatoTexto(Qt::RichText);
+    aviso.setTexto(QStringLiteral("La base <b>%1</b>").arg(marcado.toHtmlEscaped()));
+    EXPECT_EQ(aviso.findChild<QLabel*>()->textFormat(), Qt::RichText);
+}
 
 // Formulas hold "<" and line breaks: they are shown as written, one step per line, and can be copied.
 TEST(CuadroFormula, TextoLiteralUnaLineaPorPaso)

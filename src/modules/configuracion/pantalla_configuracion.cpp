@@ -170,7 +170,8 @@ Tarjeta* PantallaConfiguracion::crearDatos()
                             QStringLiteral("Tus datos se guardan en tu computadora, en la base de datos "
                                            "<span style=\"font-family: monospace\">%1</span> de la carpeta de datos. "
                                            "No se envían a ningún servidor.")
-                                .arg(nombreBaseDatos));
+                                .arg(nombreBaseDatos.toHtmlEscaped()));
+    aviso->setFormatoTexto(Qt::RichText);
     const QString carpeta = hayPlataforma() ? plataforma().carpetaDatos() : QString();
     if (!carpeta.isEmpty())
         aviso->contenido()->addWidget(monoespaciado(carpeta));

@@ -49,9 +49,11 @@ QWidget* entrada(const QString& titulo, const QString& detalle, std::function<vo
     textos->setContentsMargins(12, 8, 12, 8);
     textos->setSpacing(1);
     auto* principal = new QLabel(QStringLiteral("<b>%1</b>").arg(titulo.toHtmlEscaped()));
+    principal->setTextFormat(Qt::RichText);
     textos->addWidget(principal);
     if (!detalle.isEmpty()) {
         auto* segunda = new QLabel(detalle);
+        segunda->setTextFormat(Qt::PlainText);
         segunda->setProperty("clase", "tenue");
         textos->addWidget(segunda);
     }

@@ -49,7 +49,9 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     columnaTarjeta->setSpacing(6);
 
     auto* cabeza = new QHBoxLayout;
+    // Titles and notes are shown as the user wrote them, never as markup.
     auto* titulo = new QLabel(t.titulo);
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setWordWrap(true);
     titulo->setProperty("clase", "titulo-tarea");
     if (hecha) {
@@ -72,6 +74,7 @@ TarjetaTarea::TarjetaTarea(const RegistroAlmacenado& registro, int columna, cons
     const QString& notas = t.notas;
     if (!notas.isEmpty()) {
         auto* etiquetaNotas = new QLabel;
+        etiquetaNotas->setTextFormat(Qt::PlainText);
         etiquetaNotas->setProperty("clase", "tenue");
         etiquetaNotas->setWordWrap(true);
         // Two lines at most.

@@ -275,6 +275,7 @@ void ListaProyectos::mostrarLista()
         cabeza->setSpacing(8);
         cabeza->addWidget(new IconoVista(QStringLiteral("folder"), 18));
         auto* nombre = new QLabel(grupo.categoria);
+        nombre->setTextFormat(Qt::PlainText);
         nombre->setObjectName(QStringLiteral("carpeta"));
         nombre->setProperty("clase", "titulo-tarjeta");
         cabeza->addWidget(nombre);

@@ -116,6 +116,7 @@ void PaginaProyecto::construir()
     filaTitulo->addWidget(estrella_);
     columna->addLayout(filaTitulo);
     mensajeNombre_ = new QLabel;
+    mensajeNombre_->setTextFormat(Qt::PlainText);
     mensajeNombre_->setProperty("clase", "texto-error");
     mensajeNombre_->hide();
     columna->addWidget(mensajeNombre_);

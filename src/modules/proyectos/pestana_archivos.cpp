@@ -124,8 +124,9 @@ void PestanaArchivos::reconstruir()
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
         auto* titulo = new QLabel(nombre);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setObjectName(QStringLiteral("nombre-archivo"));
-        titulo->setToolTip(nombre);
+        titulo->setToolTip(Qt::convertFromPlainText(nombre));
         titulo->setMinimumWidth(80);
         titulo->setProperty("clase", "titulo-tarea");
         textos->addWidget(titulo);

@@ -118,6 +118,7 @@ PestanaObras::PestanaObras(const QString& proyectoId, QWidget* padre) : QWidget(
         fila->addWidget(imagen);
         auto* textos = new QVBoxLayout;
         auto* titulo = new QLabel(nombre);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setProperty("clase", "titulo-tarea");
         textos->addWidget(titulo);
         textos->addWidget(etiqueta(detalleObra(obra.coleccion, obra.registro.datos) + QStringLiteral(" · ") +

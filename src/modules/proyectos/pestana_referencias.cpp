@@ -86,6 +86,7 @@ void PestanaReferencias::reconstruir()
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
         auto* titulo = new QLabel(referencia.titulo);
+        titulo->setTextFormat(Qt::PlainText);
         titulo->setProperty("clase", "titulo-tarea");
         titulo->setWordWrap(true);
         textos->addWidget(titulo);

@@ -23,6 +23,7 @@ inline QToolButton* botonIcono(const QString& nombreIcono, const QString& ayuda,
 inline QLabel* etiqueta(const QString& texto, const char* clase = "tenue")
 {
     auto* label = new QLabel(texto);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("clase", clase);
     label->setWordWrap(true);
     return label;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ namespace {
 QLabel* insignia(const QString& texto, const QString& tono)
 {
     auto* etiqueta = new QLabel(texto);
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setProperty("clase", "insignia");
     etiqueta->setProperty("tono", tono.isEmpty() ? QStringLiteral("neutro") : tono);
     return etiqueta;
@@ -80,7 +82,9 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
     columna->setSpacing(8);
 
     auto* cabeza = new QHBoxLayout;
+    // Names and descriptions are shown as the user wrote them, never as markup.
     auto* titulo = new QLabel(nombre);
+    titulo->setTextFormat(Qt::PlainText);
     titulo->setProperty("clase", "nombre-proyecto");
     titulo->setWordWrap(true);
     cabeza->addWidget(titulo, 1);
@@ -94,13 +98,15 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
     const QString& descripcion = datos.descripcion;
     if (!descripcion.isEmpty()) {
         auto* linea = new QLabel;
+        linea->setTextFormat(Qt::PlainText);
         linea->setProperty("clase", "descripcion");
         linea->setWordWrap(true);
         // Two lines at most: the rest is cut with an ellipsis.
         const QFontMetrics metricas(linea->font());
         const QString corto = metricas.elidedText(descripcion.simplified(), Qt::ElideRight, 2 * 230);
         linea->setText(corto);
-        linea->setToolTip(descripcion);
+        // Tooltips, too, would read markup in the user's text.
+        linea->setToolTip(Qt::convertFromPlainText(descripcion));
         linea->setMaximumHeight(metricas.lineSpacing() * 2 + 4);
         columna->addWidget(linea);
     }

@@ -22,7 +22,10 @@
 #include "modules/proyectos/tarjeta_tareas.h"
 #include "shell/area_contenido.h"
 #include "shell/aviso_flotante.h"
+#include "shell/barra_superior.h"
+#include "shell/buscador.h"
 #include "shell/dialogo.h"
+#include "shell/estrella_favorito.h"
 #include "shell/marco.h"
 #include "shell/pestanas.h"
 #include "shell/preguntar.h"
@@ -41,6 +44,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
@@ -398,6 +402,68 @@ TEST(TarjetaProyecto, InsigniaDeEntregaPorCercania)
     EXPECT_EQ(PestanaArchivos::textoTamano(10), QStringLiteral("1 KB"));
     EXPECT_EQ(PestanaArchivos::textoTamano(1048575), QStringLiteral("1024 KB"));
     EXPECT_EQ(PestanaArchivos::textoTamano(3 * 1048576 + 524288), QStringLiteral("3.5 MB"));
+}
+
+// Whether some visible label inside shows the text character for character, whatever markup it looks like.
+bool muestraTalCual(QWidget* dentro, const QString& texto)
+{
+    for (const QLabel* etiqueta : dentro->findChildren<QLabel*>()) {
+        if (!etiqueta->isVisibleTo(dentro->window()))
+            continue;
+        const bool rico = etiqueta->textFormat() == Qt::RichText ||
+                          (etiqueta->textFormat() == Qt::AutoText && Qt::mightBeRichText(etiqueta->text()));
+        if (etiqueta->text().contains(rico ? texto.toHtmlEscaped() : texto))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(ProyectosPrueba, UnNombreConMarcasSeMuestraTalCual)
+{
+    const QString nombre = QStringLiteral("<b>Casa</b> de playa");
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", nombre.toStdString()},
+                                                             {"categoria", "<i>Taller</i>"},
+                                                             {"descripcion", "Frente al <u>mar</u>"}}));
+
+    irA(QStringLiteral("proyectos"));
+    ListaProyectos* lista = pantalla()->lista();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(esperarHasta([&] { return lista->tarjetas().size() == 1u; }));
+    const struct {
+        const char* donde;
+        QString texto;
+    } enLaLista[] = {
+        {"card name", nombre},
+        {"card description", QStringLiteral("Frente al <u>mar</u>")},
+        {"folder", QStringLiteral("<i>Taller</i>")},
+    };
+    for (const auto& caso : enLaLista)
+        EXPECT_TRUE(muestraTalCual(lista, caso.texto)) << caso.donde;
+
+    auto indice = std::make_shared<IndiceBusqueda>(*almacen);
+    Buscador::setFuenteDocumentos([indice](const QString& consulta) { return indice->buscarDocumentos(consulta); });
+    struct SinFuente {
+        ~SinFuente() { Buscador::setFuenteDocumentos({}); }
+    } sinFuente;
+    Buscador* buscador = marco->barra()->buscador();
+    buscador->setFocus();
+    QTest::keyClicks(buscador, QStringLiteral("casa de playa"));
+    EXPECT_TRUE(esperarHasta([&] { return muestraTalCual(buscador->lista(), nombre); })) << "search result";
+    QTest::keyClick(buscador, Qt::Key_Escape);
+    QTest::keyClicks(buscador, QStringLiteral("<i>zzqx"));
+    ASSERT_TRUE(buscador->listaAbierta());
+    EXPECT_TRUE(esperarHasta(
+        [&] { return muestraTalCual(buscador->lista(), QStringLiteral("Sin resultados para «<i>zzqx».")); }));
+    QTest::keyClick(buscador, Qt::Key_Escape);
+
+    irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    ASSERT_NE(pantalla()->pagina(), nullptr);
+    QTest::mouseClick(marco->estrella(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return aviso->isVisible(); }));
+    EXPECT_TRUE(muestraTalCual(aviso, QStringLiteral("«%1» añadido a Favoritos.").arg(nombre))) << "toast";
+
+    irA(QStringLiteral("favoritos"));
+    EXPECT_TRUE(esperarHasta([&] { return muestraTalCual(marco->area(), nombre); })) << "favourites screen";
 }
 
 } // namespace
