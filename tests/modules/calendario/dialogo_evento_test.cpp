@@ -1,4 +1,5 @@
 #include "impresion_qt.h"
+#include "ventana_con_aviso.h"
 
 #include "esperar.h"
 
@@ -37,15 +38,12 @@ void elegir(CampoSeleccion* campo, const QString& valor)
     emit campo->combo()->activated(indice);
 }
 
-class DialogoEventoPrueba : public ::testing::Test {
+class DialogoEventoPrueba : public PruebaConVentana {
 protected:
     void SetUp() override
     {
         almacen.emplace();
-        ventana.resize(1200, 900);
-        aviso = AvisoFlotante::instalarEn(&ventana);
-        ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        PruebaConVentana::SetUp();
     }
     void TearDown() override { responderPreguntasCon({}); }
 
@@ -60,8 +58,6 @@ protected:
     static nlohmann::json sinOrden(const Json& datos) { return nlohmann::json::parse(datos.dump()); }
 
     std::optional<AlmacenTemporal> almacen;
-    QWidget ventana;
-    AvisoFlotante* aviso = nullptr;
     int cambios = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "impresion_qt.h"
+#include "ventana_con_aviso.h"
 
 #include "esperar.h"
 
@@ -24,15 +25,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class DialogoTareaPrueba : public ::testing::Test {
+class DialogoTareaPrueba : public PruebaConVentana {
 protected:
-    void SetUp() override
-    {
-        ventana.resize(1200, 900);
-        aviso = AvisoFlotante::instalarEn(&ventana);
-        ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    }
 
     DialogoTarea* abrir(const QString& id, const Json& tarea)
     {
@@ -41,8 +35,6 @@ protected:
     }
 
     AlmacenTemporal almacen;
-    QWidget ventana;
-    AvisoFlotante* aviso = nullptr;
     QStringList guardadas;
     int cerradasSinGuardar = 0;
 };

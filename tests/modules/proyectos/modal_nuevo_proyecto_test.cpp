@@ -1,4 +1,5 @@
 #include "impresion_qt.h"
+#include "ventana_con_aviso.h"
 
 #include "esperar.h"
 
@@ -25,20 +26,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class ModalNuevoProyectoPrueba : public ::testing::Test {
+class ModalNuevoProyectoPrueba : public PruebaConVentana {
 protected:
     void SetUp() override
     {
         almacen.emplace();
-        ventana.resize(1200, 900);
-        aviso = AvisoFlotante::instalarEn(&ventana);
-        ventana.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        PruebaConVentana::SetUp();
     }
 
     std::optional<AlmacenTemporal> almacen;
-    QWidget ventana;
-    AvisoFlotante* aviso = nullptr;
 };
 
 TEST_F(ModalNuevoProyectoPrueba, UnFalloAlCrearDejaElFormularioYLuegoEnterCrea)
