@@ -101,10 +101,13 @@ void Buscador::actualizarLista()
         window()->installEventFilter(this);
     }
     lista_->mostrar(resultados_, seleccionado_, text());
+    // Under the box, as wide as it or 420 px, and always whole inside the window whatever its size.
+    const int margen = 8;
     const QPoint esquina = mapTo(window(), QPoint(0, height() + 6));
-    const int ancho = std::max(width(), 420);
-    const int disponible = window()->height() - esquina.y() - 16;
-    lista_->setGeometry(esquina.x(), esquina.y(), ancho, std::min(lista_->alturaContenido(), disponible));
+    const int ancho = std::min(std::max(width(), 420), window()->width() - 2 * margen);
+    const int x = std::clamp(esquina.x(), margen, window()->width() - ancho - margen);
+    const int disponible = window()->height() - esquina.y() - 2 * margen;
+    lista_->setGeometry(x, esquina.y(), ancho, std::min(lista_->alturaContenido(), disponible));
     lista_->show();
     lista_->raise();
 }

@@ -68,6 +68,7 @@ ListaResultados::ListaResultados(QWidget* ventana) : QFrame(ventana)
 {
     setProperty("clase", "lista-resultados");
     setAccessibleName(QStringLiteral("Resultados de la búsqueda"));
+    ensurePolished(); // the sheet's border counts in the height
     auto* marco = new QVBoxLayout(this);
     marco->setContentsMargins(1, 1, 1, 1);
     desplazable_ = new QScrollArea;
@@ -97,10 +98,14 @@ void ListaResultados::mostrar(const std::vector<ResultadoBusqueda>& resultados, 
         vacio->setContentsMargins(10, 8, 10, 8);
         vacio->setWordWrap(true);
         filas_->addWidget(vacio);
+        vacio->show();
     }
     for (int i = 0; i < static_cast<int>(resultados.size()); ++i) {
         auto* entrada = new EntradaResultado(resultados[i], i, this);
         filas_->addWidget(entrada);
+        // Shown at once: a row added to a visible list is otherwise shown later, and until then the list would
+        // measure itself without it.
+        entrada->show();
         entradas_.push_back(entrada);
     }
     filas_->addStretch(1);
@@ -109,7 +114,9 @@ void ListaResultados::mostrar(const std::vector<ResultadoBusqueda>& resultados, 
 
 int ListaResultados::alturaContenido() const
 {
-    return desplazable_->widget()->sizeHint().height() + 2;
+    filas_->activate();
+    const QMargins margenes = layout()->contentsMargins();
+    return desplazable_->widget()->sizeHint().height() + margenes.top() + margenes.bottom() + 2 * frameWidth();
 }
 
 void ListaResultados::marcar(int seleccionado)

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,6 +107,36 @@ TEST_F(MarcoPrueba, CtrlKBuscaYEnterAbreElResultado)
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/escala/laminas"));
     EXPECT_TRUE(buscador->text().isEmpty());
     EXPECT_FALSE(buscador->listaAbierta());
+}
+
+// The result list is read, not guessed: every row whole and inside the window, at the smallest and a large size.
+TEST_F(MarcoPrueba, LaListaDeResultadosSeLeeEnteraEnCadaTamano)
+{
+    for (const QSize tamano : {QSize(1024, 680), QSize(1440, 900)}) {
+        SCOPED_TRACE(tamano.width());
+        marco->resize(tamano);
+        QApplication::processEvents();
+        Buscador* buscador = marco->barra()->buscador();
+        QTest::keyClick(marco.get(), Qt::Key_K, Qt::ControlModifier);
+        for (const QString& consulta : {QStringLiteral("es"), QStringLiteral("escala")}) {
+            buscador->clear();
+            QTest::keyClicks(buscador, consulta); // the list is rebuilt on every key
+            ASSERT_TRUE(buscador->listaAbierta());
+            ASSERT_FALSE(buscador->resultados().empty());
+            QWidget* lista = buscador->lista();
+            EXPECT_TRUE(marco->rect().contains(QRect(lista->mapTo(marco.get(), QPoint()), lista->size())));
+            const QList<QLabel*> etiquetas = lista->findChildren<QLabel*>();
+            ASSERT_GE(etiquetas.size(), 2);
+            const QLabel* primera = etiquetas.front();
+            const QRect enLista(primera->mapTo(lista, QPoint()), primera->size());
+            EXPECT_TRUE(primera->isVisible());
+            EXPECT_TRUE(lista->rect().contains(enLista)) << "first title cut by the list";
+            EXPECT_GE(primera->height(), primera->fontMetrics().height());
+        }
+        if (tamano.height() >= 900) // eight results fit without scrolling
+            EXPECT_FALSE(buscador->lista()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        QTest::keyClick(buscador, Qt::Key_Escape);
+    }
 }
 
 TEST_F(MarcoPrueba, SinResultadosYEscapeLimpia)
