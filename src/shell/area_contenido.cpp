@@ -144,10 +144,7 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     PantallaModulo* nueva = nullptr;
     try {
         nueva = fabrica_(ruta.modulo);
-        if (nueva)
-            nueva->mostrar(ruta.sub, ruta.id);
     } catch (...) {
-        delete nueva;
         mostrarError(mensajeDe(std::current_exception()));
         return;
     }
@@ -155,8 +152,16 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
         colocar(crearPendiente(*modulo), false);
         return;
     }
-    pantalla_ = nueva;
+    // In the window before it is shown its route, so that what the route opens (a dialog over the window)
+    // belongs to the window and not to a page that is not there yet.
     colocar(nueva, modulo->completo);
+    pantalla_ = nueva;
+    try {
+        nueva->mostrar(ruta.sub, ruta.id);
+    } catch (...) {
+        pantalla_ = nullptr;
+        mostrarError(mensajeDe(std::current_exception()));
+    }
 }
 
 QWidget* AreaContenido::crearPendiente(const Modulo& modulo)

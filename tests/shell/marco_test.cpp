@@ -1,5 +1,6 @@
 #include "impresion_qt.h"
 
+#include "almacen_temporal.h"
 #include "esperar.h"
 
 #include "base/ajustes.h"
@@ -9,6 +10,7 @@
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
+#include "shell/dialogo.h"
 #include "shell/entrada_lateral.h"
 #include "shell/marco.h"
 #include "shell/pantalla_modulo.h"
@@ -153,6 +155,40 @@ TEST_F(MarcoPrueba, SinResultadosYEscapeLimpia)
     EXPECT_TRUE(buscador->text().isEmpty());
     EXPECT_FALSE(buscador->hasFocus());
     EXPECT_FALSE(buscador->listaAbierta());
+}
+
+// A route that opens a dialog opens it over the whole window, from another module or at start, as its button does.
+TEST_F(MarcoPrueba, UnaRutaConDialogoLoAbreSobreLaVentanaEntera)
+{
+    auto dialogoAbierto = [](QWidget* ventana) -> Dialogo* {
+        for (Dialogo* d : ventana->findChildren<Dialogo*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    };
+    auto comprobar = [&](Marco* ventana) {
+        Dialogo* dialogo = nullptr;
+        ASSERT_TRUE(esperarHasta([&] { return (dialogo = dialogoAbierto(ventana)) != nullptr; }));
+        EXPECT_EQ(dialogo->parentWidget(), ventana);
+        EXPECT_EQ(dialogo->geometry(), ventana->rect()); // the sidebar is covered too
+        for (QPushButton* boton : dialogo->findChildren<QPushButton*>())
+            EXPECT_TRUE(ventana->rect().contains(QRect(boton->mapTo(ventana, QPoint()), boton->size())))
+                << boton->text().toStdString();
+        QTest::keyClick(dialogo, Qt::Key_Escape);
+        EXPECT_TRUE(esperarHasta([&] { return dialogoAbierto(ventana) == nullptr; }));
+    };
+    AlmacenTemporal almacen;
+    irA(QStringLiteral("calendario"));
+    irA(QStringLiteral("planificador"), QStringLiteral("nueva"));
+    comprobar(marco.get());
+
+    Enrutador::instancia().reiniciar(QStringLiteral("#/planificador/nueva"));
+    Marco alArrancar(&crearPantalla);
+    alArrancar.mostrarRuta(Enrutador::instancia().ruta());
+    alArrancar.resize(1024, 680);
+    alArrancar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alArrancar));
+    comprobar(&alArrancar);
 }
 
 TEST_F(MarcoPrueba, AltIzquierdaVuelveAtras)
