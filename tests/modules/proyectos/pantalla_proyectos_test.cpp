@@ -438,7 +438,7 @@ TEST_F(ProyectosPrueba, UnNombreConMarcasSeMuestraTalCual)
         {"folder", QStringLiteral("<i>Taller</i>")},
     };
     for (const auto& caso : enLaLista)
-        EXPECT_TRUE(muestraTalCual(lista, caso.texto)) << caso.donde;
+        EXPECT_TRUE(esperarHasta([&] { return muestraTalCual(lista, caso.texto); })) << caso.donde;
 
     auto indice = std::make_shared<IndiceBusqueda>(*almacen);
     Buscador::setFuenteDocumentos([indice](const QString& consulta) { return indice->buscarDocumentos(consulta); });
