@@ -73,6 +73,7 @@ QFrame[clase="toast"] QLabel { color: {oscuro-texto}; background: transparent; f
 
 QFrame[clase="caja-dialogo"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 14px; }
 QFrame[clase="caja-dialogo"] QLabel { background: transparent; }
+QFrame[clase="calendario-emergente"] { background: {tarjeta}; border: 1px solid {borde-fuerte}; }
 
 QPushButton {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte}; border-radius: 9px;

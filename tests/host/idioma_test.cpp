@@ -8,7 +8,6 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDateEdit>
 #include <QLocale>
 
 namespace {
@@ -28,11 +27,11 @@ TEST(Idioma, QtHablaEspanolYLaSemanaEmpiezaEnLunes)
     }
 
     vellisca::CampoFecha campo(QStringLiteral("Fecha de entrega"));
-    QCalendarWidget* calendario = campo.editor()->calendarWidget();
+    QCalendarWidget* calendario = campo.calendario();
     EXPECT_EQ(calendario->firstDayOfWeek(), Qt::Monday);
     // An empty field opens its calendar on this month, not on the placeholder year 1900.
     campo.show();
-    calendario->window()->show(); // the editor's popup, as a click on its arrow opens it
+    campo.abrirCalendario();
     EXPECT_EQ(calendario->yearShown(), QDate::currentDate().year());
     EXPECT_EQ(calendario->monthShown(), QDate::currentDate().month());
     calendario->window()->hide();

@@ -38,6 +38,13 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+void escribirHora(CampoHora* campo, const char* hora)
+{
+    campo->editor()->setFocus();
+    campo->editor()->selectAll();
+    QTest::keyClicks(campo->editor(), QString::fromLatin1(hora));
+}
+
 class CalendarioPrueba : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,13 +127,13 @@ TEST_F(CalendarioPrueba, CrearUnEventoConDobleClicYVerloEnElMesYLaSemana)
     QTest::keyClicks(titulo, QStringLiteral("  Critica final "));
     EXPECT_EQ(mensaje(dialogo, "titulo"), QString());
     QTest::mouseClick(hora->interruptor(), Qt::LeftButton);
-    hora->editor()->setTime(QTime(10, 0));
+    escribirHora(hora, "10:00");
     ASSERT_TRUE(fin->isEnabled());
     // On the box: a check box stretched wider than its label takes clicks only on the box and the label.
     QTest::mouseClick(fin->interruptor(), Qt::LeftButton, {}, QPoint(6, fin->interruptor()->height() / 2));
-    fin->editor()->setTime(QTime(10, 0));
+    escribirHora(fin, "10:00");
     EXPECT_EQ(mensaje(dialogo, "fin"), QStringLiteral("La hora de fin debe ser posterior a la de inicio."));
-    fin->editor()->setTime(QTime(12, 0));
+    escribirHora(fin, "12:00");
     EXPECT_EQ(mensaje(dialogo, "fin"), QString());
     tipo->combo()->setCurrentIndex(1);
     emit tipo->combo()->activated(1);
