@@ -1,9 +1,9 @@
 #include "shell/pestanas.h"
 
+#include "shell/disposicion_fluida.h"
 #include "shell/hoja_estilo.h"
 #include "shell/iconos.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace vellisca {
@@ -13,9 +13,8 @@ Pestanas::Pestanas(std::vector<OpcionPestana> opciones, const QString& seleccion
 {
     setProperty("clase", "pestanas");
     setAttribute(Qt::WA_StyledBackground);
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(2);
+    // Tabs that do not fit the width go on to a second line rather than off the page.
+    auto* fila = new DisposicionFluida(this, 2, 2);
     for (const OpcionPestana& opcion : opciones_) {
         auto* boton = new QPushButton(opcion.titulo);
         boton->setProperty("clase", "pestana");
@@ -33,7 +32,6 @@ Pestanas::Pestanas(std::vector<OpcionPestana> opciones, const QString& seleccion
         fila->addWidget(boton);
         botones_.push_back(boton);
     }
-    fila->addStretch(1);
     marcar();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
+#include "shell/columnas_adaptables.h"
 #include "shell/cuadro_formula.h"
 #include "shell/tarjeta.h"
 
@@ -21,9 +22,10 @@ namespace vellisca {
 
 PestanaEscaleras::PestanaEscaleras(QWidget* padre) : QWidget(padre)
 {
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Apariencia::instancia().rem(1));
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    auto* fila = new ColumnasAdaptables(2, Apariencia::instancia().rem(1));
+    disposicion->addWidget(fila);
 
     auto* datos = new Tarjeta(QStringLiteral("Datos"));
     auto agregar = [this, datos](const QString& etiqueta, std::optional<double>& destino, const QString& id,
@@ -82,8 +84,8 @@ PestanaEscaleras::PestanaEscaleras(QWidget* padre) : QWidget(padre)
     tarjetaResultado->contenido()->addWidget(resultado_);
     tarjetaResultado->contenido()->addStretch(1);
 
-    fila->addWidget(datos, 2);
-    fila->addWidget(tarjetaResultado, 3);
+    fila->agregar(datos, 2);
+    fila->agregar(tarjetaResultado, 3);
     calcular();
 }
 

@@ -6,6 +6,7 @@
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
+#include "shell/columnas_adaptables.h"
 #include "shell/hoja_estilo.h"
 #include "shell/tarjeta.h"
 
@@ -19,9 +20,10 @@ namespace vellisca {
 PestanaEstudio::PestanaEstudio(TemporizadorEstudio& temporizador, QWidget* padre)
     : QWidget(padre), temporizador_(temporizador), configuracionMostrada_(temporizador.configuracion())
 {
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(Apariencia::instancia().rem(1));
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    auto* fila = new ColumnasAdaptables(2, Apariencia::instancia().rem(1));
+    disposicion->addWidget(fila);
 
     auto* reloj = new Tarjeta;
     anillo_ = new AnilloEstudio(temporizador_);
@@ -89,8 +91,8 @@ PestanaEstudio::PestanaEstudio(TemporizadorEstudio& temporizador, QWidget* padre
     duraciones->contenido()->addWidget(nota);
     duraciones->contenido()->addStretch(1);
 
-    fila->addWidget(reloj, 3);
-    fila->addWidget(duraciones, 2);
+    fila->agregar(reloj, 3);
+    fila->agregar(duraciones, 2);
 
     connect(&temporizador_, &TemporizadorEstudio::cambiado, this, &PestanaEstudio::actualizar);
     actualizar();

@@ -6,6 +6,7 @@
 #include "modules/escala/tabla_escala.h"
 #include "shell/aviso.h"
 #include "shell/campo_numero.h"
+#include "shell/columnas_adaptables.h"
 #include "shell/cuadro_formula.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
@@ -105,10 +106,7 @@ QWidget* PestanaAprender::crearEjercicio()
 
 QWidget* PestanaAprender::crearEjemplos()
 {
-    auto* rejilla = new QWidget;
-    auto* grid = new QGridLayout(rejilla);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(16);
+    auto* rejilla = new ColumnasAdaptables(2, 16);
     const std::vector<EjemploEscala> ejemplos = ejemplosPrincipiantes();
     for (std::size_t i = 0; i < ejemplos.size(); ++i) {
         const EjemploEscala& ejemplo = ejemplos[i];
@@ -124,10 +122,8 @@ QWidget* PestanaAprender::crearEjemplos()
             tarjeta->contenido()->addWidget(tabla);
         }
         tarjeta->contenido()->addStretch(1);
-        grid->addWidget(tarjeta, static_cast<int>(i / 2), static_cast<int>(i % 2));
+        rejilla->agregar(tarjeta);
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
     return rejilla;
 }
 

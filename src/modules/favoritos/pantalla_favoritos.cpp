@@ -4,8 +4,10 @@
 #include "base/enrutador.h"
 #include "base/registro_modulos.h"
 #include "models/proyecto.h"
+#include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
+#include "shell/disposicion_fluida.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
 #include "shell/intentar.h"
@@ -87,21 +89,23 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     columna->setSpacing(18);
 
     auto* cabecera = new Cabecera(QStringLiteral("Favoritos"));
+    // The sentence with the star drawn in it, its words wrapping as a paragraph would in a narrow window.
     auto* linea = new QWidget;
-    auto* filaLinea = new QHBoxLayout(linea);
-    filaLinea->setContentsMargins(0, 0, 0, 0);
-    filaLinea->setSpacing(5);
-    auto* antes = new QLabel(QStringLiteral("Marca cualquier pantalla con la estrella"));
-    antes->setProperty("clase", "descripcion");
-    auto* despues = new QLabel(QStringLiteral(
-        "de la barra superior. Aquí también aparecen tus proyectos, normas y recursos favoritos."));
-    despues->setProperty("clase", "descripcion");
-    filaLinea->addWidget(antes);
+    auto* filaLinea = new DisposicionFluida(linea, 4, 2);
+    auto agregarPalabras = [&](const QString& texto) {
+        for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            auto* etiqueta = new QLabel(palabra);
+            etiqueta->setProperty("clase", "descripcion");
+            filaLinea->addWidget(etiqueta);
+        }
+    };
+    agregarPalabras(QStringLiteral("Marca cualquier pantalla con la estrella"));
     EstiloIcono estrella;
     estrella.rol = Rol::texto2;
     filaLinea->addWidget(new IconoVista(QStringLiteral("star"), 15, estrella));
-    filaLinea->addWidget(despues);
-    filaLinea->addStretch(1);
+    agregarPalabras(QStringLiteral("de la barra superior. Aquí también aparecen tus proyectos, normas y recursos favoritos."));
+    linea->setAccessibleName(QStringLiteral("Marca cualquier pantalla con la estrella de la barra superior. Aquí "
+                                            "también aparecen tus proyectos, normas y recursos favoritos."));
     columna->addWidget(cabecera);
     columna->addWidget(linea);
 
@@ -109,7 +113,10 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     auto* fila = new QHBoxLayout;
     selector_ = new QComboBox;
     selector_->setAccessibleName(QStringLiteral("Elige un módulo o herramienta…"));
-    selector_->setMinimumWidth(360);
+    selector_->setMinimumWidth(Apariencia::instancia().rem(16));
+    // Long tool names are cut in the closed box, never the page widened for them; the open list shows them whole.
+    selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    selector_->setMinimumContentsLength(20);
     anadir_ = new QPushButton(QStringLiteral("Añadir"));
     anadir_->setProperty("primario", true);
     anadir_->setEnabled(false);

@@ -8,10 +8,12 @@
 #include "modules/planificador/columna_tareas.h"
 #include "modules/planificador/dialogo_tarea.h"
 #include "modules/planificador/tarjeta_tarea.h"
+#include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
+#include "shell/disposicion_fluida.h"
 #include "shell/iconos.h"
 #include "shell/intentar.h"
 #include "shell/pestanas.h"
@@ -119,9 +121,8 @@ PantallaPlanificador::PantallaPlanificador(QWidget* padre) : PantallaModulo(padr
 QWidget* PantallaPlanificador::crearFiltros()
 {
     auto* fila = new QWidget;
-    auto* disposicion = new QHBoxLayout(fila);
-    disposicion->setContentsMargins(0, 0, 0, 0);
-    disposicion->setSpacing(10);
+    // The filters wrap to a second line in a narrow window.
+    auto* disposicion = new DisposicionFluida(fila, 10, 8);
 
     texto_ = new QLineEdit;
     texto_->setPlaceholderText(QStringLiteral("Buscar tareas"));
@@ -131,14 +132,16 @@ QWidget* PantallaPlanificador::crearFiltros()
         filtro_.texto = valor;
         mostrarFiltradas();
     });
-    disposicion->addWidget(texto_, 2, Qt::AlignBottom);
+    texto_->setMinimumWidth(Apariencia::instancia().rem(14));
+    disposicion->addWidget(texto_);
+    disposicion->setAlignment(texto_, Qt::AlignBottom);
 
     proyecto_ = new CampoSeleccion({}, std::vector<OpcionSeleccion>{}, QStringLiteral("Proyecto"));
     connect(proyecto_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.proyectoId = valor;
         mostrarFiltradas();
     });
-    disposicion->addWidget(proyecto_, 1);
+    disposicion->addWidget(proyecto_);
 
     auto* vencimiento = new CampoSeleccion(QStringLiteral("todas"),
                                            std::vector<OpcionSeleccion>{
@@ -153,7 +156,7 @@ QWidget* PantallaPlanificador::crearFiltros()
         filtro_.vencimiento = valor;
         mostrarFiltradas();
     });
-    disposicion->addWidget(vencimiento, 1);
+    disposicion->addWidget(vencimiento);
 
     std::vector<OpcionSeleccion> prioridades{{QString(), QStringLiteral("Cualquier prioridad")}};
     for (const tarea::Opcion& opcion : tarea::prioridades())
@@ -163,14 +166,15 @@ QWidget* PantallaPlanificador::crearFiltros()
         filtro_.prioridad = valor;
         mostrarFiltradas();
     });
-    disposicion->addWidget(prioridad, 1);
+    disposicion->addWidget(prioridad);
 
     pestanas_ = new Pestanas({{QStringLiteral("tablero"), QStringLiteral("Tablero"), QStringLiteral("layout-grid")},
                               {QStringLiteral("lista"), QStringLiteral("Lista"), QStringLiteral("list-checks")}},
                              QStringLiteral("tablero"));
     connect(pestanas_, &Pestanas::cambiada, this,
             [this](const QString& id) { vistas_->setCurrentIndex(id == QLatin1String("lista") ? 1 : 0); });
-    disposicion->addWidget(pestanas_, 0, Qt::AlignBottom);
+    disposicion->addWidget(pestanas_);
+    disposicion->setAlignment(pestanas_, Qt::AlignBottom);
     return fila;
 }
 
