@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -98,6 +99,16 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
         if (animacion_->state() != QAbstractAnimation::Running)
             setAncho(plegada_ ? anchoPlegada : anchoExpandida());
     });
+}
+
+void BarraLateral::resizeEvent(QResizeEvent* evento)
+{
+    QFrame::resizeEvent(evento);
+    // Every entry stays in view down to the smallest window: closer together when the height runs short.
+    const bool compacta = height() < Apariencia::instancia().rem(52);
+    for (auto& [id, entrada] : entradas_)
+        entrada->setCompacta(compacta);
+    plegar_->setCompacta(compacta);
 }
 
 void BarraLateral::paintEvent(QPaintEvent*)

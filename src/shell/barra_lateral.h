@@ -42,6 +42,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void aplicarEstado();

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace vellisca {
@@ -32,13 +33,13 @@ Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* p
     acciones_ = new QHBoxLayout;
     acciones_->setSpacing(8);
 
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->addLayout(textos, 1);
+    fila_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    fila_->setContentsMargins(0, 0, 0, 0);
+    fila_->addLayout(textos, 1);
     // Lets the heading grow with the page though its description has a maximum width.
-    fila->addStretch(0);
-    fila->addLayout(acciones_);
-    fila->setAlignment(acciones_, Qt::AlignRight | Qt::AlignVCenter);
+    fila_->addStretch(0);
+    fila_->addLayout(acciones_);
+    fila_->setAlignment(acciones_, Qt::AlignRight | Qt::AlignVCenter);
     // Only now that it has a parent: a parentless label would show as a window of its own for a moment.
     descripcion_->setVisible(!descripcion.isEmpty());
 }
@@ -46,6 +47,20 @@ Cabecera::Cabecera(const QString& titulo, const QString& descripcion, QWidget* p
 void Cabecera::agregarAccion(QWidget* accion)
 {
     acciones_->addWidget(accion);
+}
+
+void Cabecera::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    // In a narrow page the actions go under the title, so the description keeps a readable width.
+    const int anchoTexto = Apariencia::instancia().rem(22);
+    const bool debajo = acciones_->count() > 0 && width() < acciones_->sizeHint().width() + anchoTexto;
+    const auto direccion = debajo ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (fila_->direction() != direccion) {
+        fila_->setDirection(direccion);
+        fila_->setSpacing(debajo ? Apariencia::instancia().rem(0.8) : -1);
+        fila_->setAlignment(acciones_, debajo ? Qt::AlignLeft : Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void Cabecera::setTitulo(const QString& titulo)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QBoxLayout;
 class QHBoxLayout;
 
 namespace vellisca {
@@ -18,7 +19,11 @@ public:
     void setTitulo(const QString& titulo);
     QString titulo() const;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
+    QBoxLayout* fila_;
     QLabel* titulo_;
     QLabel* descripcion_;
     QHBoxLayout* acciones_;

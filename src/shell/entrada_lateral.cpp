@@ -30,7 +30,7 @@ void EntradaLateral::setTitulo(const QString& titulo)
     titulo_ = titulo;
     anchoPreparado_ = -1;
     setAccessibleName(titulo);
-    setToolTip(plegada_ ? titulo_ : QString());
+    actualizarAyuda();
     update();
 }
 
@@ -43,10 +43,24 @@ void EntradaLateral::setActiva(bool activa)
     update();
 }
 
+void EntradaLateral::actualizarAyuda()
+{
+    // The whole title wherever the entry cannot show it: folded, or cut short in a narrow sidebar.
+    setToolTip(plegada_ || recortado_ ? titulo_ : QString());
+}
+
+void EntradaLateral::setCompacta(bool compacta)
+{
+    if (compacta == compacta_)
+        return;
+    compacta_ = compacta;
+    updateGeometry();
+}
+
 void EntradaLateral::setPlegada(bool plegada)
 {
     plegada_ = plegada;
-    setToolTip(plegada_ ? titulo_ : QString());
+    actualizarAyuda();
     updateGeometry();
     update();
 }
@@ -68,18 +82,20 @@ const QStaticText& EntradaLateral::tituloPara(int ancho)
     tituloPreparado_.setTextFormat(Qt::PlainText);
     tituloPreparado_.setText(titulo_);
     tituloPreparado_.prepare(QTransform(), fuente);
-    if (tituloPreparado_.size().width() > ancho) {
+    recortado_ = tituloPreparado_.size().width() > ancho;
+    if (recortado_) {
         tituloPreparado_.setText(QFontMetrics(fuente).elidedText(titulo_, Qt::ElideRight, ancho));
         tituloPreparado_.prepare(QTransform(), fuente);
     }
     anchoPreparado_ = ancho;
+    actualizarAyuda();
     return tituloPreparado_;
 }
 
 QSize EntradaLateral::sizeHint() const
 {
     const Apariencia& apariencia = Apariencia::instancia();
-    const int alto = std::max(ladoIcono, fontMetrics().height()) + 2 * apariencia.rem(0.5);
+    const int alto = std::max(ladoIcono, fontMetrics().height()) + 2 * apariencia.rem(compacta_ ? 0.28 : 0.5);
     const int ancho = 2 * apariencia.rem(0.6) + ladoIcono;
     return {ancho, alto};
 }

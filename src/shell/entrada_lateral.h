@@ -20,6 +20,8 @@ public:
     bool activa() const { return activa_; }
     // Folded, only the icon shows, centred, and the title becomes the tooltip.
     void setPlegada(bool plegada);
+    // Less space above and below the title, for a window too short for every entry at full height.
+    void setCompacta(bool compacta);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,9 +33,12 @@ private:
     QFont fuenteTitulo() const;
     // The title laid out once for the room it has, shortened with "…" when it does not fit.
     const QStaticText& tituloPara(int ancho);
+    void actualizarAyuda();
 
     QString titulo_;
     bool activa_ = false;
+    bool compacta_ = false;
+    bool recortado_ = false;
     bool plegada_ = false;
     QStaticText tituloPreparado_;
     int anchoPreparado_ = -1;

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include <tuple>
 
 using namespace vellisca;
 
@@ -82,6 +83,32 @@ TEST_F(MarcoPrueba, PlegarCambiaElAjusteYElAncho)
               !antes ? QStringLiteral("Expandir menú") : QStringLiteral("Plegar menú"));
     EXPECT_EQ(marco->lateral()->entrada(QStringLiteral("ayuda"))->toolTip(), !antes ? QStringLiteral("Ayuda") : QString());
     Ajustes::instancia().cambiar({{"lateralPlegada", antes}});
+}
+
+// At the smallest window every entry of the sidebar is in view without scrolling, and a title it has to cut
+// short is whole in its tooltip.
+TEST_F(MarcoPrueba, LaBarraLateralEnteraEnLaVentanaMasPequena)
+{
+    marco->resize(1024, 680);
+    QApplication::processEvents();
+    for (const char* id : {"inicio", "biblioteca", "favoritos", "configuracion", "ayuda"}) {
+        EntradaLateral* entrada = marco->lateral()->entrada(QString::fromLatin1(id));
+        ASSERT_NE(entrada, nullptr) << id;
+        QWidget* vista = entrada->parentWidget()->parentWidget(); // the scrolling list's viewport
+        const QRect caja(entrada->mapTo(vista, QPoint()), entrada->size());
+        EXPECT_TRUE(vista->rect().contains(caja)) << id;
+    }
+}
+
+TEST(EntradaLateral, UnTituloRecortadoSeLeeEnteroEnSuAyuda)
+{
+    for (const auto& [titulo, ancho, recortado] : {std::tuple{"Programa arquitectónico y cuadro de áreas", 160, true},
+                                                   std::tuple{"Ayuda", 240, false}}) {
+        EntradaLateral entrada(QStringLiteral("table"), QString::fromUtf8(titulo));
+        entrada.resize(ancho, entrada.sizeHint().height());
+        entrada.grab();
+        EXPECT_EQ(entrada.toolTip(), recortado ? QString::fromUtf8(titulo) : QString()) << titulo;
+    }
 }
 
 TEST_F(MarcoPrueba, CtrlKBuscaYEnterAbreElResultado)
