@@ -1,5 +1,6 @@
 #include "shell/aviso_flotante.h"
 
+#include "shell/apariencia.h"
 #include "shell/hoja_estilo.h"
 #include "shell/icono_vista.h"
 
@@ -74,7 +75,9 @@ void AvisoFlotante::mostrar(const QString& texto, TipoMensaje tipo)
     setProperty("tipo", error ? "error" : "ok");
     repulir(this);
     EstiloIcono estilo;
-    estilo.rol = error ? Rol::error : Rol::amarillo;
+    // On the dark theme the toast itself is yellow: its check mark takes the toast's text colour there.
+    const bool oscuro = Apariencia::instancia().tema() == NombreTema::oscuro;
+    estilo.rol = error ? Rol::error : oscuro ? Rol::oscuroTexto : Rol::amarillo;
     icono_->setIcono(error ? QStringLiteral("circle-alert") : QStringLiteral("circle-check"));
     icono_->setEstilo(estilo);
     texto_->setText(texto);
@@ -112,11 +115,19 @@ void AvisoFlotante::colocar()
 {
     const QWidget* ventana = parentWidget();
     const int ancho = std::min(anchoMaximo, std::max(160, ventana->width() - margenDerecho - 24));
-    texto_->setMaximumWidth(ancho - 60);
-    adjustSize();
-    resize(std::min(width(), ancho), heightForWidth(std::min(width(), ancho)) > 0
-                                         ? heightForWidth(std::min(width(), ancho))
-                                         : height());
+    // As wide as the text on one line when it fits (a word-wrapped label would otherwise break even a short
+    // message), and wrapped within the widest toast when it does not.
+    ensurePolished();
+    texto_->ensurePolished(); // the sheet's bold face is what gets measured
+    const QMargins margenes = layout()->contentsMargins();
+    const int borde = width() - contentsRect().width();
+    const int resto = borde + margenes.left() + margenes.right() + icono_->sizeHint().width() + layout()->spacing();
+    const int anchoTexto = texto_->fontMetrics().horizontalAdvance(texto_->text()) + 2;
+    const int anchoToast = std::min(ancho, anchoTexto + resto);
+    texto_->setMaximumWidth(anchoToast - resto);
+    texto_->setMinimumWidth(anchoToast - resto);
+    const int alto = heightForWidth(anchoToast);
+    resize(anchoToast, alto > 0 ? alto : sizeHint().height());
     move(ventana->width() - margenDerecho - width(), ventana->height() - margenInferior - height());
 }
 

@@ -142,7 +142,7 @@ QLabel[clase="titulo-tarea"] { font-weight: 600; color: {texto}; }
 QProgressBar[clase="barra-avance"] { background: {info-suave}; border: none; border-radius: 4px; }
 QProgressBar[clase="barra-avance"]::chunk { background: {amarillo}; border-radius: 4px; }
 QLabel[clase="indicador-guardado"] { border-radius: 8px; padding: 2px 10px; font-size: {0.8rem}; font-weight: 600; }
-QLabel[clase="indicador-guardado"][aspecto="ok"] { background: {ok-suave}; color: {ok}; }
+QLabel[clase="indicador-guardado"][aspecto="ok"] { background: {ok-suave}; color: {ok-sobre-suave}; }
 QLabel[clase="indicador-guardado"][aspecto="error"] { background: {error-suave}; color: {error}; }
 QLabel[clase="indicador-guardado"][aspecto="neutro"] { background: {info-suave}; color: {texto-2}; }
 QPushButton[clase="entrada-favorito"] { text-align: left; background: transparent; border: 1px solid transparent; }
@@ -240,7 +240,10 @@ QString archivoFlecha(NombreTema tema)
 
 QString hojaDeEstilo(NombreTema tema, double fuenteRaiz)
 {
-    QString hoja = expandir(QString::fromUtf8(plantillaHoja), tema, fuenteRaiz);
+    // The dark theme's green on its soft green is too faint to read: text there takes the theme's text colour.
+    QString plantilla = QString::fromUtf8(plantillaHoja);
+    plantilla.replace(QStringLiteral("{ok-sobre-suave}"), tema == NombreTema::oscuro ? QStringLiteral("{texto}") : QStringLiteral("{ok}"));
+    QString hoja = expandir(std::move(plantilla), tema, fuenteRaiz);
     return hoja.replace(QStringLiteral("{flecha}"), archivoFlecha(tema));
 }
 

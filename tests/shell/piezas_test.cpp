@@ -8,6 +8,7 @@
 #include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
 #include "shell/etiqueta_campo.h"
+#include "shell/icono_vista.h"
 #include "shell/logotipo.h"
 #include "shell/pestanas.h"
 #include "shell/tarjeta.h"
@@ -210,6 +211,36 @@ TEST(AvisoFlotante, ElNuevoReemplazaAlAnteriorConSuDuracionEntera)
     EXPECT_LE(aviso->restanteMs(), AvisoFlotante::duracionOk);
     QTest::mouseClick(aviso, Qt::LeftButton);
     EXPECT_FALSE(aviso->isVisible());
+}
+
+// A short message on one line; in both themes the toast's icon stands out from its background.
+TEST(AvisoFlotante, UnaLineaParaUnMensajeCortoYElIconoSeVeEnAmbosTemas)
+{
+    QWidget ventana;
+    ventana.resize(1024, 680);
+    ventana.show();
+    AvisoFlotante* aviso = AvisoFlotante::instalarEn(&ventana);
+    for (const NombreTema tema : {NombreTema::claro, NombreTema::oscuro}) {
+        Apariencia::instancia().aplicar(tema, TamanoInterfaz::normal);
+        avisar(QStringLiteral("Tarea creada."));
+        const QLabel* texto = aviso->findChild<QLabel*>();
+        ASSERT_NE(texto, nullptr);
+        EXPECT_LT(texto->height(), 2 * texto->fontMetrics().lineSpacing()) << "one line";
+
+        const QImage imagen = aviso->grab().toImage();
+        const QColor fondo = colorRol(tema, Rol::oscuro);
+        const QWidget* icono = aviso->findChild<IconoVista*>();
+        ASSERT_NE(icono, nullptr);
+        const QRect caja(icono->mapTo(aviso, QPoint()), icono->size());
+        int distintos = 0;
+        for (int y = caja.top(); y <= caja.bottom(); ++y)
+            for (int x = caja.left(); x <= caja.right(); ++x) {
+                const QColor c = imagen.pixelColor(x * imagen.width() / aviso->width(), y * imagen.height() / aviso->height());
+                distintos += std::abs(qGray(c.rgb()) - qGray(fondo.rgb())) > 60;
+            }
+        EXPECT_GT(distintos, 15) << (tema == NombreTema::oscuro ? "dark" : "light");
+    }
+    Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
 }
 
 TEST(Pestanas, SoloLaEleccionDelUsuarioAvisa)
