@@ -135,6 +135,8 @@ void PaginaProyecto::construir()
     nombre_->setProperty("clase", "titulo-editable");
     nombre_->setAccessibleName(QStringLiteral("Nombre del proyecto"));
     nombre_->setMaxLength(proyecto::maximoNombre);
+    // A name longer than the field shows its beginning, not its end.
+    nombre_->setCursorPosition(0);
     connect(nombre_, &QLineEdit::textEdited, this,
             [this](const QString& texto) { cambiarProyecto([&](Proyecto& p) { p.nombre = texto; }, false); });
     filaTitulo->addWidget(nombre_, 1);
@@ -211,6 +213,7 @@ QWidget* PaginaProyecto::crearDatos()
 
     categoria_ = new QLineEdit(proyecto.categoria);
     categoria_->setMaxLength(proyecto::maximoCategoria);
+    categoria_->setCursorPosition(0);
     categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
     categoria_->setAccessibleName(QStringLiteral("Carpeta o categoría"));
     connect(categoria_, &QLineEdit::textEdited, this,
