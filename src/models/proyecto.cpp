@@ -67,6 +67,40 @@ std::optional<QDate> fechaExacta(const QString& texto)
     return fecha.isValid() ? std::optional(fecha) : std::nullopt;
 }
 
+// A name without its accents, so that "Ángel" and "angel" sort as equals; the tilde of ñ stays, since ñ is a
+// letter of its own in Spanish and sorts after n.
+QString sinAcentos(const QString& nombre)
+{
+    const QString descompuesto = nombre.normalized(QString::NormalizationForm_D);
+    QString plano;
+    plano.reserve(descompuesto.size());
+    for (qsizetype i = 0; i < descompuesto.size(); ++i) {
+        const char16_t c = descompuesto[i].unicode();
+        const bool marca = c >= 0x0300 && c <= 0x036F;
+        const bool eneConTilde = c == 0x0303 && i > 0 && (descompuesto[i - 1] == u'n' || descompuesto[i - 1] == u'N');
+        if (!marca || eneConTilde)
+            plano.append(descompuesto[i]);
+    }
+    return plano.normalized(QString::NormalizationForm_C);
+}
+
+// The whole days from 1970-01-01 to a day of the proleptic Gregorian calendar (year 0 included), for any month
+// and day count: a day or month past the end rolls into the next ones, as a stored "2026-12-32" is 2027-01-01.
+qint64 diasDesdeEpoca(qint64 anio, qint64 mes, qint64 dia)
+{
+    // Months first, so that month 13 is January of the next year and month 0 December of the one before.
+    const qint64 meses = mes - 1;
+    anio += meses >= 0 ? meses / 12 : -((11 - meses) / 12);
+    mes = meses - (meses >= 0 ? meses / 12 : -((11 - meses) / 12)) * 12 + 1;
+    // Counting from March puts the leap day last in the year.
+    anio -= mes <= 2;
+    const qint64 era = (anio >= 0 ? anio : anio - 399) / 400;
+    const qint64 anioDeEra = anio - era * 400;
+    const qint64 diaDelAnio = (153 * (mes > 2 ? mes - 3 : mes + 9) + 2) / 5;
+    const qint64 diaDeEra = anioDeEra * 365 + anioDeEra / 4 - anioDeEra / 100 + diaDelAnio;
+    return era * 146097 + diaDeEra - 719468 + (dia - 1);
+}
+
 } // namespace
 
 int compararNombres(const QString& a, const QString& b)
@@ -243,11 +277,16 @@ std::optional<int> diasHastaEntrega(const std::optional<QString>& entrega, const
 {
     if (!entrega || !hoy.isValid())
         return std::nullopt;
-    // Calendar days counted on the calendar itself: no clock, time zone or daylight-saving change takes part.
-    const auto fecha = fechaExacta(entrega->left(10));
-    if (!fecha)
+    // Only the form is checked: a stored day that does not exist ("2026-12-32") still counts, rolled over into the
+    // next days as a calendar does, rather than hiding the delivery. Calendar days on the calendar itself: no
+    // clock, time zone or daylight-saving change takes part.
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"));
+    const auto partes = forma.match(*entrega);
+    if (!partes.hasMatch())
         return std::nullopt;
-    return static_cast<int>(hoy.daysTo(*fecha));
+    const qint64 dia = diasDesdeEpoca(partes.captured(1).toInt(), partes.captured(2).toInt(), partes.captured(3).toInt());
+    const qint64 desdeHoy = dia - diasDesdeEpoca(hoy.year(), hoy.month(), hoy.day());
+    return static_cast<int>(desdeHoy);
 }
 
 QString textoEntrega(std::optional<int> dias)
@@ -322,6 +361,9 @@ std::vector<RegistroAlmacenado> ordenarProyectos(std::vector<RegistroAlmacenado>
         std::stable_sort(leidos.begin(), leidos.end(),
                          [](const Leido& a, const Leido& b) { return a.registro.creado > b.registro.creado; });
     } else if (orden == QLatin1String("nombre")) {
+        // Names equal but for case and accents keep the order they came in.
+        for (Leido& leido : leidos)
+            leido.nombre = sinAcentos(leido.nombre);
         std::stable_sort(leidos.begin(), leidos.end(), porNombre);
     } else if (orden == QLatin1String("entrega")) {
         std::stable_sort(leidos.begin(), leidos.end(), [&](const Leido& a, const Leido& b) {

@@ -41,8 +41,11 @@ TrabajoConProgreso::TrabajoConProgreso(QWidget* ventana, const QString&, AlTermi
 
 TrabajoConProgreso::~TrabajoConProgreso()
 {
-    if (!terminado_)
+    if (!terminado_) {
         --enCurso;
+        if (cancelar_)
+            cancelar_();
+    }
     if (dialogo_)
         dialogo_->cerrar();
 }
@@ -53,6 +56,7 @@ TrabajoConProgreso* TrabajoConProgreso::iniciar(QWidget* ventana, const QString&
     auto* tarea = new TrabajoConProgreso(ventana, titulo, alTerminar);
     auto compartido = std::make_shared<Compartido>();
     auto* vigilante = new QFutureWatcher<void>(tarea);
+    tarea->cancelar_ = [compartido] { compartido->cancelar = true; };
     ++enCurso;
 
     auto* mostrar = new QTimer(tarea);

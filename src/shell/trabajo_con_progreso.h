@@ -38,7 +38,7 @@ public:
     // Whether some work is running now (tests wait for it).
     static bool hayTrabajoEnCurso();
 
-    // Going away with its widget before the work is over drops the answer; the worker ends on its own.
+    // Going away with its widget before the work is over drops the answer and asks the worker to stop.
     ~TrabajoConProgreso() override;
 
 private:
@@ -46,6 +46,7 @@ private:
 
     bool terminado_ = false;
     QPointer<Dialogo> dialogo_;
+    std::function<void()> cancelar_;
 };
 
 } // namespace vellisca

@@ -88,7 +88,7 @@ TEST(EntregaDias, LosMismosEnCualquierZonaYCambioDeHora)
         {"2025-03-07", std::nullopt, std::nullopt},
         {"2025-03-07", QString(), std::nullopt},
         {"2025-03-07", QStringLiteral("pronto"), std::nullopt},
-        {"2025-03-07", QStringLiteral("2025-02-30"), std::nullopt}, // not a day: no count at all
+        {"2025-03-07", QStringLiteral("2025-02-30"), -5}, // not a day: counted as 2 March, as a calendar rolls over
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(diasHastaEntrega(caso.entrega, QDate::fromString(QString::fromLatin1(caso.hoy), Qt::ISODate)), caso.dias)
@@ -99,6 +99,35 @@ TEST(EntregaDias, LosMismosEnCualquierZonaYCambioDeHora)
     EXPECT_EQ(diasHastaEntrega(hoy(), hoyLocal), 0);
     EXPECT_EQ(diasHastaEntrega(hoyLocal.addDays(1).toString(Qt::ISODate), hoyLocal), 1);
     EXPECT_EQ(diasHastaEntrega(hoyLocal.addDays(-1).toString(Qt::ISODate), hoyLocal), -1);
+}
+
+// A stored day that does not exist still has a count: its day and month roll over into the next ones.
+TEST(EntregaDias, UnDiaImposibleSeCuentaComoElCalendario)
+{
+    struct Caso {
+        const char* hoy;
+        const char* entrega;
+        std::optional<int> dias;
+    };
+    const Caso casos[] = {
+        {"2026-12-31", "2026-12-32", 1},               // 1 January 2027
+        {"2026-12-01", "2026-13-01", 31},              // month 13: January of the next year
+        {"2026-12-01", "2026-00-01", -365},            // month 0: December of the year before
+        {"2026-03-01", "2026-03-00", -1},              // day 0: the last day of February
+        {"2024-02-28", "2024-02-30", 2},               // a leap year's February has a 29th
+        {"2026-01-01", "2026-01-99", 98},
+        {"2026-01-01", "2026-12-32T10:00:00Z", 365},   // only the leading date counts
+        {"2026-01-01", "0000-01-01", -739982},         // year 0 of the proleptic calendar
+        {"2026-01-01", "2026-1-01", std::nullopt},     // not the YYYY-MM-DD form
+        {"2026-01-01", " 2026-01-01", std::nullopt},
+        {"2026-01-01", "２０２６-01-01", std::nullopt}, // digits of another script are not the form
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(diasHastaEntrega(QString::fromUtf8(caso.entrega), QDate::fromString(QString::fromLatin1(caso.hoy), Qt::ISODate)),
+                  caso.dias)
+            << caso.hoy << " → " << caso.entrega;
+    EXPECT_EQ(textoEntrega(diasHastaEntrega(QStringLiteral("2026-12-32"), QDate(2026, 11, 26))),
+              QStringLiteral("Faltan 36 días"));
 }
 
 TEST(TextoEntrega, CadaCaso)
@@ -185,6 +214,28 @@ TEST(OrdenarProyectos, LasCuatroFormas)
     EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("nombre"))), (QStringList{"2", "5", "3", "1", "4"}));
     // Undated last, by name; equal dates by name.
     EXPECT_EQ(ids(ordenarProyectos(todos, QStringLiteral("entrega"))), (QStringList{"4", "2", "5", "3", "1"}));
+}
+
+// By name, case and accents do not count and equal names keep the order they came in; ñ is its own letter.
+TEST(OrdenarProyectos, PorNombreSinMayusculasNiAcentosYEstable)
+{
+    const struct {
+        std::vector<const char*> nombres;
+        QStringList esperados; // ids: the position each name came in
+    } casos[] = {
+        {{"Ángel", "angel", "Angel"}, {"0", "1", "2"}},
+        {{"angel", "Ángel", "ÁNGEL", "ángel"}, {"0", "1", "2", "3"}},
+        {{"Zoe", "Ángel", "angel", "árbol", "Angel"}, {"1", "2", "4", "3", "0"}},
+        {{"Ñandú", "Nube", "nandu", "Oca"}, {"2", "1", "0", "3"}},
+        {{"Pena", "Peña", "pena", "peña"}, {"0", "2", "1", "3"}},
+        {{"Éter", "Etapa", "élite"}, {"2", "1", "0"}},
+    };
+    for (const auto& caso : casos) {
+        std::vector<RegistroAlmacenado> registros;
+        for (size_t i = 0; i < caso.nombres.size(); ++i)
+            registros.push_back(registro(std::to_string(i).c_str(), {{"nombre", caso.nombres[i]}}));
+        EXPECT_EQ(ids(ordenarProyectos(registros, QStringLiteral("nombre"))), caso.esperados) << caso.nombres[0];
+    }
 }
 
 TEST(CategoriasYCarpetas, SinCategoriaAlFinal)

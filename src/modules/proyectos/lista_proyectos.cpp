@@ -6,6 +6,7 @@
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
 #include "models/tarea.h"
+#include "modules/proyectos/disposicion_flujo.h"
 #include "modules/proyectos/modal_nuevo_proyecto.h"
 #include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/tarjeta_proyecto.h"
@@ -39,7 +40,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int columnasTarjetas = 3;
+// Cards are at least this wide; the grid has as many columns as fit, so a wide window shows more of them.
+constexpr int anchoTarjeta = 300;
+constexpr int espacioTarjetas = 14;
 
 enum Vista { cargando, sinProyectos, conProyectos };
 
@@ -63,11 +66,10 @@ QPushButton* chip(const QString& texto, const QString& nombreIcono)
     return boton;
 }
 
-// Drop-downs of the filter row give up width before the row overflows the page.
-void estrechable(CampoSeleccion* campo)
+// Drop-downs of the filter row are as wide as their longest option, so none is cut; the row wraps instead.
+void aLoAncho(CampoSeleccion* campo)
 {
-    campo->combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    campo->combo()->setMinimumContentsLength(9);
+    campo->combo()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 } // namespace
@@ -130,9 +132,7 @@ ListaProyectos::ListaProyectos(QWidget* padre) : QWidget(padre)
 QWidget* ListaProyectos::crearHerramientas()
 {
     auto* fila = new QWidget;
-    auto* disposicion = new QHBoxLayout(fila);
-    disposicion->setContentsMargins(0, 0, 0, 0);
-    disposicion->setSpacing(10);
+    auto* disposicion = new DisposicionFlujo(fila, 10, 10);
 
     buscador_ = new QLineEdit;
     buscador_->setObjectName(QStringLiteral("buscar"));
@@ -140,20 +140,22 @@ QWidget* ListaProyectos::crearHerramientas()
     buscador_->setPlaceholderText(QStringLiteral("Buscar por nombre, notas, referencias…"));
     buscador_->addAction(icono(QStringLiteral("search"), Rol::texto3), QLineEdit::LeadingPosition);
     buscador_->setClearButtonEnabled(true);
-    buscador_->setMinimumWidth(170);
+    // Room for the whole hint beside the search icon and the clear button.
+    const int hueco = buscador_->sizeHint().height();
+    buscador_->setMinimumWidth(buscador_->fontMetrics().horizontalAdvance(buscador_->placeholderText()) + 2 * hueco + 16);
     connect(buscador_, &QLineEdit::textChanged, this, [this](const QString& texto) {
         filtro_.texto = texto;
         mostrarLista();
     });
-    disposicion->addWidget(buscador_, 1, Qt::AlignBottom);
+    disposicion->addWidget(buscador_);
 
     categoria_ = new CampoSeleccion({}, std::vector<OpcionSeleccion>{}, QStringLiteral("Categoría"));
     connect(categoria_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
         filtro_.categoria = valor;
         mostrarLista();
     });
-    estrechable(categoria_);
-    disposicion->addWidget(categoria_, 1);
+    aLoAncho(categoria_);
+    disposicion->addWidget(categoria_);
 
     std::vector<OpcionSeleccion> estados = {{QStringLiteral("activos"), QStringLiteral("Activos (sin archivados)")},
                                             {QString(), QStringLiteral("Todos")}};
@@ -164,15 +166,15 @@ QWidget* ListaProyectos::crearHerramientas()
         filtro_.estado = valor;
         mostrarLista();
     });
-    estrechable(estado_);
-    disposicion->addWidget(estado_, 1);
+    aLoAncho(estado_);
+    disposicion->addWidget(estado_);
 
     favoritos_ = chip(QStringLiteral("Favoritos"), QStringLiteral("star"));
     connect(favoritos_, &QPushButton::toggled, this, [this](bool activo) {
         filtro_.favoritos = activo;
         mostrarLista();
     });
-    disposicion->addWidget(favoritos_, 0, Qt::AlignBottom);
+    disposicion->addWidget(favoritos_);
 
     orden_ = new CampoSeleccion(QStringLiteral("recientes"),
                                 std::vector<OpcionSeleccion>{{QStringLiteral("recientes"), QStringLiteral("Modificados recientemente")},
@@ -184,8 +186,8 @@ QWidget* ListaProyectos::crearHerramientas()
         ordenActual_ = valor;
         mostrarLista();
     });
-    estrechable(orden_);
-    disposicion->addWidget(orden_, 1);
+    aLoAncho(orden_);
+    disposicion->addWidget(orden_);
 
     porCarpetas_ = chip(QStringLiteral("Por carpetas"), QStringLiteral("folder"));
     porCarpetas_->setChecked(true);
@@ -193,7 +195,7 @@ QWidget* ListaProyectos::crearHerramientas()
         agrupar_ = activo;
         mostrarLista();
     });
-    disposicion->addWidget(porCarpetas_, 0, Qt::AlignBottom);
+    disposicion->addWidget(porCarpetas_);
     return fila;
 }
 
@@ -225,8 +227,47 @@ void ListaProyectos::recargar()
     mostrarLista();
 }
 
+int ListaProyectos::columnasPara(int ancho)
+{
+    return std::max(1, (ancho + espacioTarjetas) / (anchoTarjeta + espacioTarjetas));
+}
+
+void ListaProyectos::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    const int columnas = columnasPara(width());
+    if (columnas != columnas_) {
+        columnas_ = columnas;
+        colocarTarjetas();
+    }
+}
+
+void ListaProyectos::colocarTarjetas()
+{
+    for (Rejilla& rejilla : rejillas_) {
+        if (!rejilla.disposicion)
+            continue;
+        for (TarjetaProyecto* tarjeta : rejilla.tarjetas)
+            rejilla.disposicion->removeWidget(tarjeta);
+        for (QWidget* hueco : rejilla.huecos)
+            delete hueco;
+        rejilla.huecos.clear();
+        for (int c = 0; c < std::max(rejilla.disposicion->columnCount(), columnas_); ++c)
+            rejilla.disposicion->setColumnStretch(c, c < columnas_ ? 1 : 0);
+        for (size_t i = 0; i < rejilla.tarjetas.size(); ++i)
+            rejilla.disposicion->addWidget(rejilla.tarjetas[i], int(i) / columnas_, int(i) % columnas_);
+        for (int c = int(rejilla.tarjetas.size()); c < columnas_; ++c) {
+            auto* hueco = new QWidget;
+            rejilla.huecos.push_back(hueco);
+            rejilla.disposicion->addWidget(hueco, 0, c);
+        }
+    }
+}
+
 void ListaProyectos::mostrarLista()
 {
+    rejillas_.clear();
+    columnas_ = columnasPara(width());
     vaciarDisposicion(resultados_);
     if (proyectos_.empty()) {
         vistas_->setCurrentIndex(sinProyectos);
@@ -248,22 +289,23 @@ void ListaProyectos::mostrarLista()
         auto* caja = new QWidget;
         auto* disposicion = new QGridLayout(caja);
         disposicion->setContentsMargins(0, 0, 0, 0);
-        disposicion->setSpacing(14);
-        for (int c = 0; c < columnasTarjetas; ++c)
-            disposicion->setColumnStretch(c, 1);
-        for (size_t i = 0; i < registros.size(); ++i) {
-            const auto abiertas = tareasAbiertas_.find(registros[i].id);
-            auto* tarjeta = new TarjetaProyecto(registros[i], abiertas == tareasAbiertas_.end() ? 0 : abiertas->second);
+        disposicion->setSpacing(espacioTarjetas);
+        Rejilla nueva{disposicion, {}};
+        for (const RegistroAlmacenado& registro : registros) {
+            const auto abiertas = tareasAbiertas_.find(registro.id);
+            auto* tarjeta = new TarjetaProyecto(registro, abiertas == tareasAbiertas_.end() ? 0 : abiertas->second);
             connect(tarjeta, &TarjetaProyecto::abrir, this,
                     [](const QString& id) { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); });
             connect(tarjeta, &TarjetaProyecto::alternarFavorito, this, &ListaProyectos::alternarFavorito,
                     Qt::QueuedConnection);
-            disposicion->addWidget(tarjeta, int(i) / columnasTarjetas, int(i) % columnasTarjetas);
+            nueva.tarjetas.push_back(tarjeta);
         }
+        rejillas_.push_back(std::move(nueva));
         return caja;
     };
     if (!agrupar_) {
         resultados_->addWidget(rejilla(mostrados));
+        colocarTarjetas();
         return;
     }
     for (const GrupoProyectos& grupo : agruparPorCategoria(mostrados)) {
@@ -287,6 +329,7 @@ void ListaProyectos::mostrarLista()
         columna->addWidget(rejilla(grupo.proyectos));
         resultados_->addWidget(seccion);
     }
+    colocarTarjetas();
 }
 
 void ListaProyectos::quitarFiltros()

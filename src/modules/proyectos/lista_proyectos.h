@@ -3,10 +3,12 @@
 #include "models/proyecto.h"
 #include "shell/dialogo.h"
 
+#include <QGridLayout>
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -41,7 +43,20 @@ public:
     // The folder headings shown, in order.
     QStringList carpetas() const;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
+    // The cards of one grid (the whole list, or one folder), placed again when the number of columns changes.
+    struct Rejilla {
+        QPointer<QGridLayout> disposicion;
+        std::vector<TarjetaProyecto*> tarjetas;
+        // Empty cells of a short first row, so that its cards are as wide as those of a full grid.
+        std::vector<QWidget*> huecos;
+    };
+
+    static int columnasPara(int ancho);
+    void colocarTarjetas();
     QWidget* crearHerramientas();
     void mostrarLista();
     void quitarFiltros();
@@ -63,6 +78,8 @@ private:
     QVBoxLayout* resultados_;
     QLabel* pie_;
     QPointer<Dialogo> dialogoNuevo_;
+    std::vector<Rejilla> rejillas_;
+    int columnas_ = 3;
 };
 
 } // namespace vellisca

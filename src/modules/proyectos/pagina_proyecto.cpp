@@ -8,6 +8,7 @@
 #include "files/plataforma_actual.h"
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
+#include "modules/proyectos/disposicion_flujo.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/pestana_archivos.h"
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <vector>
 
 namespace vellisca {
 
@@ -46,6 +48,34 @@ using Json = nlohmann::ordered_json;
 using namespace piezasProyecto;
 
 namespace {
+
+const std::vector<OpcionPestana>& opcionesPestanas()
+{
+    static const std::vector<OpcionPestana> opciones = {{QStringLiteral("notas"), QStringLiteral("Notas")},
+                                                        {QStringLiteral("archivos"), QStringLiteral("Imágenes y archivos")},
+                                                        {QStringLiteral("planos"), QStringLiteral("Planos anotados")},
+                                                        {QStringLiteral("obras"), QStringLiteral("Paneles y estructuras")},
+                                                        {QStringLiteral("referencias"), QStringLiteral("Referencias")}};
+    return opciones;
+}
+
+// The tab row wraps onto a second row instead of making the page wider than a narrow window. The buttons stay
+// the row's own; only their arrangement changes.
+void enFilas(Pestanas* pestanas)
+{
+    std::vector<QPushButton*> botones;
+    for (const OpcionPestana& opcion : opcionesPestanas())
+        botones.push_back(pestanas->boton(opcion.id));
+    delete pestanas->layout();
+    auto* flujo = new DisposicionFlujo(pestanas, 2, 0);
+    for (QPushButton* boton : botones)
+        flujo->addWidget(boton);
+}
+
+// The left column's width: narrower when the window is, so the tabs beside it keep room for their tables.
+constexpr int anchoIzquierdaAmplio = 300;
+constexpr int anchoIzquierdaEstrecho = 260;
+constexpr int anchoPaginaEstrecha = 860;
 
 } // namespace
 
@@ -105,6 +135,8 @@ void PaginaProyecto::construir()
     nombre_->setProperty("clase", "titulo-editable");
     nombre_->setAccessibleName(QStringLiteral("Nombre del proyecto"));
     nombre_->setMaxLength(proyecto::maximoNombre);
+    // A name longer than the field shows its beginning, not its end.
+    nombre_->setCursorPosition(0);
     connect(nombre_, &QLineEdit::textEdited, this,
             [this](const QString& texto) { cambiarProyecto([&](Proyecto& p) { p.nombre = texto; }, false); });
     filaTitulo->addWidget(nombre_, 1);
@@ -117,6 +149,7 @@ void PaginaProyecto::construir()
     columna->addLayout(filaTitulo);
     mensajeNombre_ = new QLabel;
     mensajeNombre_->setTextFormat(Qt::PlainText);
+    mensajeNombre_->setWordWrap(true);
     mensajeNombre_->setProperty("clase", "texto-error");
     mensajeNombre_->hide();
     columna->addWidget(mensajeNombre_);
@@ -132,29 +165,19 @@ void PaginaProyecto::construir()
                                                                    "vincular a cada proyecto cuando esos módulos estén "
                                                                    "terminados (etapa 6).")));
     izquierda->addStretch(1);
-    auto* contenedorIzquierda = new QWidget;
-    contenedorIzquierda->setLayout(izquierda);
-    contenedorIzquierda->setFixedWidth(300);
-    cuerpo->addWidget(contenedorIzquierda, 0, Qt::AlignTop);
+    izquierda_ = new QWidget;
+    izquierda_->setLayout(izquierda);
+    izquierda_->setFixedWidth(anchoIzquierdaAmplio);
+    cuerpo->addWidget(izquierda_, 0, Qt::AlignTop);
 
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(14);
-    pestanas_ = new Pestanas({{QStringLiteral("notas"), QStringLiteral("Notas")},
-                              {QStringLiteral("archivos"), QStringLiteral("Imágenes y archivos")},
-                              {QStringLiteral("planos"), QStringLiteral("Planos anotados")},
-                              {QStringLiteral("obras"), QStringLiteral("Paneles y estructuras")},
-                              {QStringLiteral("referencias"), QStringLiteral("Referencias")}},
-                             QStringLiteral("notas"));
+    pestanas_ = new Pestanas(opcionesPestanas(), QStringLiteral("notas"));
+    enFilas(pestanas_);
     derecha->addWidget(pestanas_);
     paginas_ = new QStackedWidget;
-    notas_ = new PestanaNotas(enlace_);
-    archivos_ = new PestanaArchivos(enlace_);
-    planos_ = new PestanaPlanos(enlace_);
-    obras_ = new PestanaObras(id_);
-    referencias_ = new PestanaReferencias(enlace_);
-    for (QWidget* pagina : {static_cast<QWidget*>(notas_), static_cast<QWidget*>(archivos_), static_cast<QWidget*>(planos_),
-                            obras_, static_cast<QWidget*>(referencias_)})
-        paginas_->addWidget(pagina);
+    // Only the tab on screen is built now: the others wait until they are first shown.
+    paginas_->setCurrentWidget(pestana(pestanas_->seleccionada()));
     derecha->addWidget(paginas_);
     derecha->addStretch(1);
     connect(pestanas_, &Pestanas::cambiada, this, &PaginaProyecto::mostrarPestana);
@@ -190,6 +213,7 @@ QWidget* PaginaProyecto::crearDatos()
 
     categoria_ = new QLineEdit(proyecto.categoria);
     categoria_->setMaxLength(proyecto::maximoCategoria);
+    categoria_->setCursorPosition(0);
     categoria_->setPlaceholderText(QStringLiteral("Ej.: Taller V"));
     categoria_->setAccessibleName(QStringLiteral("Carpeta o categoría"));
     connect(categoria_, &QLineEdit::textEdited, this,
@@ -214,6 +238,8 @@ QWidget* PaginaProyecto::crearDatos()
     hechos->addWidget(etiquetaCampo(QStringLiteral("Entrega")), 1, 0);
     hechoEntrega_ = new QLabel;
     hechoEntrega_->setObjectName(QStringLiteral("hecho-entrega"));
+    // The date and the days left make a long line for the narrow column: it goes on in a second one.
+    hechoEntrega_->setWordWrap(true);
     hechos->addWidget(hechoEntrega_, 1, 1);
     hechos->setColumnStretch(1, 1);
     contenido->addLayout(hechos);
@@ -262,12 +288,84 @@ void PaginaProyecto::actualizarPestanas()
 
 void PaginaProyecto::mostrarPestana(const QString& id)
 {
-    const QStringList orden{QStringLiteral("notas"), QStringLiteral("archivos"), QStringLiteral("planos"),
-                            QStringLiteral("obras"), QStringLiteral("referencias")};
     pestanas_->setSeleccionada(id);
-    paginas_->setCurrentIndex(std::max<int>(0, int(orden.indexOf(id))));
-    if (id == QLatin1String("planos"))
+    const bool nueva = !pestanaConstruida(id);
+    paginas_->setCurrentWidget(pestana(id));
+    if (id == QLatin1String("planos") && !nueva)
         planos_->reconstruir(); // plans may have been made or deleted elsewhere meanwhile
+}
+
+void PaginaProyecto::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    ajustarAncho();
+}
+
+void PaginaProyecto::ajustarAncho()
+{
+    if (!izquierda_)
+        return;
+    const int ancho = width() < anchoPaginaEstrecha ? anchoIzquierdaEstrecho : anchoIzquierdaAmplio;
+    if (izquierda_->width() != ancho)
+        izquierda_->setFixedWidth(ancho);
+}
+
+QWidget* PaginaProyecto::pestanaConstruida(const QString& id) const
+{
+    if (id == QLatin1String("archivos"))
+        return archivos_;
+    if (id == QLatin1String("planos"))
+        return planos_;
+    if (id == QLatin1String("obras"))
+        return obras_;
+    if (id == QLatin1String("referencias"))
+        return referencias_;
+    return notas_;
+}
+
+QWidget* PaginaProyecto::pestana(const QString& id)
+{
+    if (!paginas_)
+        return nullptr;
+    if (QWidget* hecha = pestanaConstruida(id))
+        return hecha;
+    QWidget* nueva = nullptr;
+    if (id == QLatin1String("archivos"))
+        nueva = archivos_ = new PestanaArchivos(enlace_);
+    else if (id == QLatin1String("planos"))
+        nueva = planos_ = new PestanaPlanos(enlace_);
+    else if (id == QLatin1String("obras"))
+        nueva = obras_ = new PestanaObras(id_);
+    else if (id == QLatin1String("referencias"))
+        nueva = referencias_ = new PestanaReferencias(enlace_);
+    else
+        nueva = notas_ = new PestanaNotas(enlace_);
+    paginas_->addWidget(nueva);
+    return nueva;
+}
+
+PestanaNotas* PaginaProyecto::notas()
+{
+    pestana(QStringLiteral("notas"));
+    return notas_;
+}
+
+PestanaArchivos* PaginaProyecto::archivos()
+{
+    pestana(QStringLiteral("archivos"));
+    return archivos_;
+}
+
+PestanaPlanos* PaginaProyecto::planos()
+{
+    pestana(QStringLiteral("planos"));
+    return planos_;
+}
+
+PestanaReferencias* PaginaProyecto::referencias()
+{
+    pestana(QStringLiteral("referencias"));
+    return referencias_;
 }
 
 bool PaginaProyecto::puedeDejarse()
@@ -286,11 +384,11 @@ bool PaginaProyecto::puedeDejarse()
 
 void PaginaProyecto::exportar()
 {
+    // What the student sees is what gets exported: a pending edit is written first, and while it cannot be (a
+    // name that is not valid) nothing is exported, rather than the older stored project.
     if (!enlace_->guardarYa()) {
         const QString mensaje = enlace_->mensajeNombre();
-        avisar(mensaje.isEmpty() ? QStringLiteral("Guarda los cambios antes de exportar.")
-                                 : mensaje + QStringLiteral(" No se guardará hasta que lo corrijas."),
-               TipoMensaje::error);
+        avisar(mensaje.isEmpty() ? QStringLiteral("Guarda los cambios antes de exportar.") : mensaje, TipoMensaje::error);
         return;
     }
     std::shared_ptr<PaqueteProyecto> paquete;

@@ -43,20 +43,29 @@ public:
 
     QLineEdit* campoNombre() const { return nombre_; }
     QLabel* indicador() const { return indicador_; }
+    QToolButton* estrella() const { return estrella_; }
     QLabel* mensajeNombre() const { return mensajeNombre_; }
     Pestanas* pestanas() const { return pestanas_; }
-    PestanaNotas* notas() const { return notas_; }
-    PestanaArchivos* archivos() const { return archivos_; }
-    PestanaPlanos* planos() const { return planos_; }
-    PestanaReferencias* referencias() const { return referencias_; }
+    // Each tab is built the first time it is shown or asked for here.
+    PestanaNotas* notas();
+    PestanaArchivos* archivos();
+    PestanaPlanos* planos();
+    PestanaReferencias* referencias();
+    // The tab built so far under that id, or null.
+    QWidget* pestanaConstruida(const QString& id) const;
     TarjetaTareas* tareas() const { return tareas_; }
     CampoSeleccion* estado() const { return estado_; }
     CampoFecha* entrega() const { return entrega_; }
     QLineEdit* categoria() const { return categoria_; }
     QPlainTextEdit* descripcion() const { return descripcion_; }
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void construir();
+    QWidget* pestana(const QString& id);
+    void ajustarAncho();
     QWidget* crearDatos();
     void cambiarProyecto(const std::function<void(Proyecto&)>& cambio, bool inmediato);
     void actualizarDatos();
@@ -82,6 +91,7 @@ private:
     PestanaPlanos* planos_ = nullptr;
     PestanaReferencias* referencias_ = nullptr;
     QWidget* obras_ = nullptr;
+    QWidget* izquierda_ = nullptr;
 };
 
 } // namespace vellisca

@@ -8,6 +8,12 @@
 
 namespace vellisca {
 
+namespace {
+
+constexpr int anchoMaximoPagina = 1360;
+
+} // namespace
+
 PantallaProyectos::PantallaProyectos(QWidget* padre) : PantallaModulo(padre)
 {
     columna_ = new QVBoxLayout(this);
@@ -30,6 +36,14 @@ void PantallaProyectos::colocar(QWidget* vista)
         lista_ = nullptr;
     if (pagina_ && pagina_ != vista)
         pagina_ = nullptr;
+    if (qobject_cast<PaginaProyecto*>(vista)) {
+        // On a wide screen a project keeps a readable width, centred, instead of stretching its fields and notes
+        // across the whole window.
+        vista->setMaximumWidth(anchoMaximoPagina);
+        vista->setSizePolicy(QSizePolicy::Expanding, vista->sizePolicy().verticalPolicy());
+        columna_->addWidget(vista, 0, Qt::AlignHCenter);
+        return;
+    }
     columna_->addWidget(vista);
 }
 

@@ -11,6 +11,7 @@
 #include "files/plataforma_actual.h"
 #include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
+#include "modules/proyectos/miniaturas_archivos.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
@@ -27,9 +28,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace vellisca {
@@ -40,37 +43,28 @@ namespace {
 
 constexpr int ladoMiniatura = 56;
 
-QLabel* miniatura(const ArchivoProyecto& archivo)
+QPixmap iconoArchivo(const QString& nombre, const QLabel* caja)
 {
-    auto* caja = new QLabel;
-    caja->setProperty("clase", "miniatura");
-    caja->setFixedSize(ladoMiniatura, ladoMiniatura);
-    caja->setAlignment(Qt::AlignCenter);
-    const QString& tipo = archivo.tipo;
-    if (tipo != QLatin1String("imagen")) {
-        caja->setPixmap(pixmapIcono(tipo == QLatin1String("pdf") ? QStringLiteral("file-text") : QStringLiteral("file"), 26,
-                                    EstiloIcono{Rol::texto3}, caja->devicePixelRatioF()));
-        return caja;
+    return pixmapIcono(nombre, 26, EstiloIcono{Rol::texto3}, caja->devicePixelRatioF());
+}
+
+// Copies in pieces, saying how far it has gone and stopping when asked.
+void copiarConProgreso(QFile& origen, QIODevice& destino, const Progreso& progreso)
+{
+    const qint64 total = origen.size();
+    qint64 hecho = 0;
+    QByteArray bloque(1 << 20, Qt::Uninitialized);
+    while (true) {
+        if (!progreso(hecho, total))
+            throw OperacionCancelada();
+        const qint64 leidos = origen.read(bloque.data(), bloque.size());
+        if (leidos < 0)
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+        if (leidos == 0)
+            return;
+        escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
+        hecho += leidos;
     }
-    const QString& id = archivo.id;
-    const AlmacenArchivos archivos = almacenArchivos();
-    if (!esIdContenido(id) || !archivos.existeContenido(id)) {
-        caja->setText(QStringLiteral("Falta la copia"));
-        caja->setWordWrap(true);
-        return caja;
-    }
-    // Read at the size shown: a large photo is never decoded whole for a thumbnail.
-    QImageReader lector(archivos.rutaContenido(id));
-    lector.setAllocationLimit(64);
-    const QSize tamano = lector.size();
-    if (tamano.isValid() && !tamano.isEmpty())
-        lector.setScaledSize(tamano.scaled(ladoMiniatura, ladoMiniatura, Qt::KeepAspectRatio));
-    const QImage imagen = lector.read();
-    if (imagen.isNull())
-        caja->setPixmap(pixmapIcono(QStringLiteral("file-image"), 26, EstiloIcono{Rol::texto3}, caja->devicePixelRatioF()));
-    else
-        caja->setPixmap(QPixmap::fromImage(imagen));
-    return caja;
 }
 
 } // namespace
@@ -82,7 +76,8 @@ QString PestanaArchivos::textoTamano(qint64 bytes)
     return formatearNumero(double(bytes) / 1048576, 1) + QStringLiteral(" MB");
 }
 
-PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre) : QWidget(padre), enlace_(enlace)
+PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre)
+    : QWidget(padre), enlace_(enlace), cancelado_(std::make_shared<std::atomic<bool>>(false))
 {
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -102,8 +97,84 @@ PestanaArchivos::PestanaArchivos(EnlaceProyecto* enlace, QWidget* padre) : QWidg
     reconstruir();
 }
 
+PestanaArchivos::~PestanaArchivos()
+{
+    // Thumbnails still waiting for the worker are not decoded for nobody.
+    cancelado_->store(true);
+}
+
+QLabel* PestanaArchivos::miniatura(const ArchivoProyecto& archivo)
+{
+    auto* caja = new QLabel;
+    caja->setObjectName(QStringLiteral("miniatura"));
+    caja->setProperty("clase", "miniatura");
+    caja->setFixedSize(ladoMiniatura, ladoMiniatura);
+    caja->setAlignment(Qt::AlignCenter);
+    const QString& tipo = archivo.tipo;
+    if (tipo != QLatin1String("imagen")) {
+        caja->setPixmap(iconoArchivo(tipo == QLatin1String("pdf") ? QStringLiteral("file-text") : QStringLiteral("file"), caja));
+        return caja;
+    }
+    const QString& id = archivo.id;
+    const AlmacenArchivos archivos = almacenArchivos();
+    if (!esIdContenido(id) || !archivos.existeContenido(id)) {
+        caja->setText(QStringLiteral("Falta la copia"));
+        caja->setWordWrap(true);
+        return caja;
+    }
+    const qreal escala = caja->devicePixelRatioF();
+    const int lado = int(std::ceil(ladoMiniatura * escala));
+    if (const auto hecha = MiniaturasArchivos::instancia().guardada(id, lado)) {
+        ponerMiniatura(caja, *hecha, escala);
+        return caja;
+    }
+    // The picture icon until the worker has read the photo.
+    caja->setPixmap(iconoArchivo(QStringLiteral("file-image"), caja));
+    porLeer_.push_back({id, archivos.rutaContenido(id), lado, caja});
+    return caja;
+}
+
+void PestanaArchivos::ponerMiniatura(QLabel* caja, const QImage& imagen, qreal escala)
+{
+    if (imagen.isNull()) {
+        caja->setPixmap(iconoArchivo(QStringLiteral("file-image"), caja));
+        return;
+    }
+    QPixmap pixmap = QPixmap::fromImage(imagen);
+    pixmap.setDevicePixelRatio(escala);
+    caja->setPixmap(pixmap);
+    caja->setProperty("leida", true);
+}
+
+void PestanaArchivos::leerMiniaturas()
+{
+    // Asked only while the tab is on screen: a project opened on another tab decodes nothing.
+    if (!isVisible())
+        return;
+    const int generacion = generacion_;
+    for (const Pendiente& pendiente : porLeer_) {
+        MiniaturasArchivos::instancia().pedir(
+            pendiente.id, pendiente.ruta, pendiente.lado, this, cancelado_,
+            [this, generacion, caja = pendiente.caja](const QImage& imagen) {
+                // A list rebuilt meanwhile has its own requests.
+                if (generacion != generacion_ || !caja)
+                    return;
+                ponerMiniatura(caja, imagen, caja->devicePixelRatioF());
+            });
+    }
+    porLeer_.clear();
+}
+
+void PestanaArchivos::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    leerMiniaturas();
+}
+
 void PestanaArchivos::reconstruir()
 {
+    ++generacion_;
+    porLeer_.clear();
     vaciarDisposicion(lista_);
     const std::vector<ArchivoProyecto> archivos = enlace_->proyecto().archivos;
     if (archivos.empty()) {
@@ -147,6 +218,7 @@ void PestanaArchivos::reconstruir()
         disposicion->addWidget(quitarBoton);
         lista_->addWidget(fila);
     }
+    leerMiniaturas();
 }
 
 void PestanaArchivos::anadir()
@@ -236,21 +308,35 @@ void PestanaArchivos::guardarCopia(const QString& id)
     const std::vector<ArchivoProyecto> lista = enlace_->proyecto().archivos;
     const ArchivoProyecto* archivo = buscarPorId(lista, id);
     const QString nombre = archivo ? archivo->nombre : QString();
-    intentar([&] {
+    QString origen;
+    std::optional<QString> destino;
+    const bool elegido = intentar([&] {
         const AlmacenArchivos archivos = almacenArchivos();
         if (!esIdContenido(id) || !archivos.existeContenido(id))
             throw Error(QStringLiteral("Falta la copia del archivo en la carpeta de datos."));
-        const auto destino = plataforma().elegirRutaGuardar(Plataforma::nombreDeRuta(nombre), {});
-        if (!destino)
-            return;
-        // Copied in pieces through a temporary file: a big file never sits in memory, and a failure leaves any
-        // file that was there untouched.
-        QFile origen(archivos.rutaContenido(id));
-        if (!origen.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
-        escribirArchivoAtomico(*destino, [&origen](QIODevice& copia) { copiarTodo(origen, copia); });
-        avisar(QStringLiteral("Copia guardada."));
+        origen = archivos.rutaContenido(id);
+        destino = plataforma().elegirRutaGuardar(Plataforma::nombreDeRuta(nombre), {});
     });
+    if (!elegido || !destino)
+        return;
+    // Copied on a worker, in pieces, through a temporary file: a 200 MB scan neither freezes the window nor sits
+    // in memory, and a failure or a cancel leaves any file that was there untouched.
+    TrabajoConProgreso::iniciar(
+        this, QStringLiteral("Guardando copia…"),
+        [origen, destino = *destino](const Progreso& progreso) {
+            QFile entrada(origen);
+            if (!entrada.open(QIODevice::ReadOnly))
+                throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(entrada.errorString()));
+            escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarConProgreso(entrada, copia, progreso); });
+        },
+        [](const TrabajoConProgreso::Resultado& resultado) {
+            if (resultado.cancelado)
+                return;
+            if (resultado.ok)
+                avisar(QStringLiteral("Copia guardada."));
+            else
+                avisar(resultado.error, TipoMensaje::error);
+        });
 }
 
 void PestanaArchivos::quitar(const QString& id)

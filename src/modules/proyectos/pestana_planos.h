@@ -5,6 +5,7 @@
 class QComboBox;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace vellisca {
 
@@ -24,12 +25,21 @@ public:
     QComboBox* selector() const { return selector_; }
     QTableWidget* tabla() const { return tabla_; }
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
+    // The table when it fits the tab's width; otherwise one block per plan with the same facts, one under another.
+    void elegirForma();
+
     EnlaceProyecto* enlace_;
     QComboBox* selector_;
     QPushButton* vincular_;
     QWidget* vacio_;
     QTableWidget* tabla_;
+    QWidget* bloques_;
+    QVBoxLayout* listaBloques_;
+    bool hayPlanos_ = false;
 };
 
 } // namespace vellisca

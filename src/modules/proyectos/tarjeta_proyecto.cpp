@@ -10,9 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vellisca {
 
@@ -97,18 +100,18 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
 
     const QString& descripcion = datos.descripcion;
     if (!descripcion.isEmpty()) {
-        auto* linea = new QLabel;
-        linea->setTextFormat(Qt::PlainText);
-        linea->setProperty("clase", "descripcion");
-        linea->setWordWrap(true);
-        // Two lines at most: the rest is cut with an ellipsis.
-        const QFontMetrics metricas(linea->font());
-        const QString corto = metricas.elidedText(descripcion.simplified(), Qt::ElideRight, 2 * 230);
-        linea->setText(corto);
+        descripcion_ = new QLabel;
+        descripcion_->setTextFormat(Qt::PlainText);
+        descripcion_->setProperty("clase", "descripcion");
+        // Two lines at most, cut with an ellipsis at the card's actual width (see cortarDescripcion); the card
+        // never widens for it.
+        descripcion_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        textoDescripcion_ = descripcion.simplified();
         // Tooltips, too, would read markup in the user's text.
-        linea->setToolTip(Qt::convertFromPlainText(descripcion));
-        linea->setMaximumHeight(metricas.lineSpacing() * 2 + 4);
-        columna->addWidget(linea);
+        descripcion_->setToolTip(Qt::convertFromPlainText(descripcion));
+        descripcion_->installEventFilter(this);
+        columna->addWidget(descripcion_);
+        cortarDescripcion();
     }
 
     auto* insignias = new QHBoxLayout;
@@ -143,6 +146,38 @@ TarjetaProyecto::TarjetaProyecto(const RegistroAlmacenado& proyecto, int tareasA
     }
     columna->addLayout(contadores);
     columna->addStretch(1);
+}
+
+bool TarjetaProyecto::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == descripcion_ && evento->type() == QEvent::Resize)
+        cortarDescripcion();
+    return QFrame::eventFilter(objeto, evento);
+}
+
+void TarjetaProyecto::cortarDescripcion()
+{
+    const int ancho = std::max(40, descripcion_->width());
+    const QFont fuente = descripcion_->font();
+    QTextLayout disposicion(textoDescripcion_, fuente);
+    disposicion.beginLayout();
+    QStringList lineas;
+    int resto = 0;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine linea = disposicion.createLine();
+        if (!linea.isValid())
+            break;
+        linea.setLineWidth(ancho);
+        resto = linea.textStart();
+        lineas.append(textoDescripcion_.mid(linea.textStart(), linea.textLength()).trimmed());
+    }
+    const bool sobra = disposicion.createLine().isValid();
+    disposicion.endLayout();
+    if (sobra && !lineas.isEmpty())
+        lineas.last() = QFontMetrics(fuente).elidedText(textoDescripcion_.mid(resto), Qt::ElideRight, ancho);
+    const QString texto = lineas.join(QLatin1Char('\n'));
+    if (descripcion_->text() != texto)
+        descripcion_->setText(texto);
 }
 
 void TarjetaProyecto::mouseReleaseEvent(QMouseEvent* evento)

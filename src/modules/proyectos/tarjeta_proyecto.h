@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+class QLabel;
 class QToolButton;
 
 namespace vellisca {
@@ -32,10 +33,15 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void cortarDescripcion();
+
     QString id_;
     QToolButton* estrella_;
+    QLabel* descripcion_ = nullptr;
+    QString textoDescripcion_;
 };
 
 } // namespace vellisca

@@ -3,6 +3,7 @@
 #include "esperar.h"
 
 #include "almacen_temporal.h"
+#include "ventana_proyectos.h"
 #include "base/enrutador.h"
 #include "files/id_contenido.h"
 #include "files/plataforma.h"
@@ -51,52 +52,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class ProyectosPrueba : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        servicios = std::make_shared<prueba::ServiciosGuionizados>();
-        establecerPlataforma(servicios, std::make_shared<Plataforma>(almacen.carpeta(), *servicios));
-        Enrutador::instancia().reiniciar();
-        marco = std::make_unique<Marco>(&crearPantalla);
-        aviso = AvisoFlotante::instalarEn(marco.get());
-        marco->resize(1440, 900);
-        marco->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(marco.get()));
-    }
-    void TearDown() override
-    {
-        responderPreguntasCon({});
-        marco.reset();
-        establecerPlataforma(nullptr, nullptr);
-    }
-
-    PantallaProyectos* pantalla() const { return qobject_cast<PantallaProyectos*>(marco->area()->pantalla()); }
-    Json proyecto(const QString& id) { return almacen->obtener(colecciones::proyectos, id)->datos; }
-
-    template <class T>
-    T* hijo(QWidget* dentro, const QString& nombre)
-    {
-        for (T* w : dentro->findChildren<T*>())
-            if (w->objectName() == nombre || w->text() == nombre)
-                return w;
-        return nullptr;
-    }
-
-    QPushButton* boton(QWidget* dentro, const QString& texto)
-    {
-        for (QPushButton* b : dentro->findChildren<QPushButton*>())
-            if (b->text() == texto && b->isVisible())
-                return b;
-        return nullptr;
-    }
-
-    AlmacenTemporal almacen;
-    std::shared_ptr<prueba::ServiciosGuionizados> servicios;
-    std::unique_ptr<Marco> marco;
-    AvisoFlotante* aviso = nullptr;
-    QTemporaryDir originales;
-};
+using ProyectosPrueba = VentanaProyectos;
 
 TEST_F(ProyectosPrueba, CrearAdjuntarVerEnLaListaYEnLaBusqueda)
 {

@@ -1,0 +1,60 @@
+#include "modules/proyectos/miniaturas_archivos.h"
+
+#include "modules/proyectos/modelo/miniatura.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+namespace vellisca {
+
+std::atomic<int> MiniaturasArchivos::pendientes_{0};
+
+MiniaturasArchivos& MiniaturasArchivos::instancia()
+{
+    static MiniaturasArchivos unica;
+    return unica;
+}
+
+MiniaturasArchivos::MiniaturasArchivos()
+{
+    trabajadores_.setMaxThreadCount(1);
+}
+
+QString MiniaturasArchivos::clave(const QString& id, int lado)
+{
+    return id + QLatin1Char('@') + QString::number(lado);
+}
+
+std::optional<QImage> MiniaturasArchivos::guardada(const QString& id, int lado) const
+{
+    if (const QImage* imagen = cache_.object(clave(id, lado)))
+        return *imagen;
+    return std::nullopt;
+}
+
+void MiniaturasArchivos::pedir(const QString& id, const QString& ruta, int lado, QObject* dueno,
+                               std::shared_ptr<const std::atomic<bool>> cancelado,
+                               std::function<void(const QImage&)> listo)
+{
+    ++pendientes_;
+    // The watcher belongs to the one who asked: if it goes away, so does the answer.
+    auto* vigilante = new QFutureWatcher<std::optional<QImage>>(dueno);
+    QObject::connect(vigilante, &QFutureWatcherBase::finished, vigilante, [=, this] {
+        const std::optional<QImage> imagen = vigilante->result();
+        vigilante->deleteLater();
+        if (!imagen)
+            return;
+        cache_.insert(clave(id, lado), new QImage(*imagen), std::max<qsizetype>(1, imagen->sizeInBytes() / 1024));
+        if (!cancelado->load())
+            listo(*imagen);
+    });
+    vigilante->setFuture(QtConcurrent::run(&trabajadores_, [ruta, lado, cancelado]() -> std::optional<QImage> {
+        std::optional<QImage> imagen;
+        if (!cancelado->load())
+            imagen = leerMiniatura(ruta, lado);
+        --pendientes_;
+        return imagen;
+    }));
+}
+
+} // namespace vellisca
