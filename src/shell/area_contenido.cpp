@@ -153,7 +153,9 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
         return;
     }
     // In the window before it is shown its route, so that what the route opens (a dialog over the window)
-    // belongs to the window and not to a page that is not there yet.
+    // belongs to the window and not to a page that is not there yet; kept hidden while it builds, then shown at
+    // once with everything it built.
+    nueva->hide();
     colocar(nueva, modulo->completo);
     pantalla_ = nueva;
     try {
@@ -161,7 +163,9 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     } catch (...) {
         pantalla_ = nullptr;
         mostrarError(mensajeDe(std::current_exception()));
+        return;
     }
+    nueva->show();
 }
 
 QWidget* AreaContenido::crearPendiente(const Modulo& modulo)

@@ -1,6 +1,6 @@
 #include "shell/pestanas.h"
 
-#include "shell/disposicion_fluida.h"
+#include "shell/disposicion_flujo.h"
 #include "shell/hoja_estilo.h"
 #include "shell/iconos.h"
 
@@ -14,7 +14,7 @@ Pestanas::Pestanas(std::vector<OpcionPestana> opciones, const QString& seleccion
     setProperty("clase", "pestanas");
     setAttribute(Qt::WA_StyledBackground);
     // Tabs that do not fit the width go on to a second line rather than off the page.
-    auto* fila = new DisposicionFluida(this, 2, 2);
+    auto* fila = new DisposicionFlujo(this, 2, 2);
     for (const OpcionPestana& opcion : opciones_) {
         auto* boton = new QPushButton(opcion.titulo);
         boton->setProperty("clase", "pestana");

@@ -7,7 +7,7 @@
 #include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
-#include "shell/disposicion_fluida.h"
+#include "shell/disposicion_flujo.h"
 #include "shell/icono_vista.h"
 #include "shell/iconos.h"
 #include "shell/intentar.h"
@@ -91,7 +91,7 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     auto* cabecera = new Cabecera(QStringLiteral("Favoritos"));
     // The sentence with the star drawn in it, its words wrapping as a paragraph would in a narrow window.
     auto* linea = new QWidget;
-    auto* filaLinea = new DisposicionFluida(linea, 4, 2);
+    auto* filaLinea = new DisposicionFlujo(linea, 4, 2);
     auto agregarPalabras = [&](const QString& texto) {
         for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             auto* etiqueta = new QLabel(palabra);

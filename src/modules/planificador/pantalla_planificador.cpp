@@ -13,7 +13,7 @@
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
 #include "shell/dialogo.h"
-#include "shell/disposicion_fluida.h"
+#include "shell/disposicion_flujo.h"
 #include "shell/iconos.h"
 #include "shell/intentar.h"
 #include "shell/pestanas.h"
@@ -122,7 +122,7 @@ QWidget* PantallaPlanificador::crearFiltros()
 {
     auto* fila = new QWidget;
     // The filters wrap to a second line in a narrow window.
-    auto* disposicion = new DisposicionFluida(fila, 10, 8);
+    auto* disposicion = new DisposicionFlujo(fila, 10, 8);
 
     texto_ = new QLineEdit;
     texto_->setPlaceholderText(QStringLiteral("Buscar tareas"));
@@ -134,7 +134,6 @@ QWidget* PantallaPlanificador::crearFiltros()
     });
     texto_->setMinimumWidth(Apariencia::instancia().rem(14));
     disposicion->addWidget(texto_);
-    disposicion->setAlignment(texto_, Qt::AlignBottom);
 
     proyecto_ = new CampoSeleccion({}, std::vector<OpcionSeleccion>{}, QStringLiteral("Proyecto"));
     connect(proyecto_, &CampoSeleccion::valorCambiado, this, [this](const QString& valor) {
@@ -174,7 +173,6 @@ QWidget* PantallaPlanificador::crearFiltros()
     connect(pestanas_, &Pestanas::cambiada, this,
             [this](const QString& id) { vistas_->setCurrentIndex(id == QLatin1String("lista") ? 1 : 0); });
     disposicion->addWidget(pestanas_);
-    disposicion->setAlignment(pestanas_, Qt::AlignBottom);
     return fila;
 }
 

@@ -8,7 +8,6 @@
 #include "files/plataforma_actual.h"
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/disposicion_flujo.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/modelo/paquete_proyecto.h"
 #include "modules/proyectos/pestana_archivos.h"
@@ -57,19 +56,6 @@ const std::vector<OpcionPestana>& opcionesPestanas()
                                                         {QStringLiteral("obras"), QStringLiteral("Paneles y estructuras")},
                                                         {QStringLiteral("referencias"), QStringLiteral("Referencias")}};
     return opciones;
-}
-
-// The tab row wraps onto a second row instead of making the page wider than a narrow window. The buttons stay
-// the row's own; only their arrangement changes.
-void enFilas(Pestanas* pestanas)
-{
-    std::vector<QPushButton*> botones;
-    for (const OpcionPestana& opcion : opcionesPestanas())
-        botones.push_back(pestanas->boton(opcion.id));
-    delete pestanas->layout();
-    auto* flujo = new DisposicionFlujo(pestanas, 2, 0);
-    for (QPushButton* boton : botones)
-        flujo->addWidget(boton);
 }
 
 // The left column's width: narrower when the window is, so the tabs beside it keep room for their tables.
@@ -173,7 +159,6 @@ void PaginaProyecto::construir()
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(14);
     pestanas_ = new Pestanas(opcionesPestanas(), QStringLiteral("notas"));
-    enFilas(pestanas_);
     derecha->addWidget(pestanas_);
     paginas_ = new QStackedWidget;
     // Only the tab on screen is built now: the others wait until they are first shown.

@@ -5,9 +5,9 @@
 #include "base/listas_por_id.h"
 #include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/disposicion_flujo.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
+#include "shell/disposicion_flujo.h"
 #include "shell/intentar.h"
 #include "shell/vaciar_disposicion.h"
 

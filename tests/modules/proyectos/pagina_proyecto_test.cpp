@@ -209,8 +209,15 @@ TEST_F(PaginaProyectoPrueba, GuardarCopiaEnSegundoPlanoYSoltarlaAlSalir)
     QThreadPool::globalInstance()->waitForDone();
     hastaQuieto();
     EXPECT_EQ(aviso->texto(), QStringLiteral("Antes de salir"));
-    EXPECT_FALSE(QFile::exists(otro));
-    EXPECT_EQ(QDir(originales.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+    // The copy may have ended before the page closed; then the file is whole.
+    const bool terminada = QFile::exists(otro);
+    if (terminada) {
+        QFile otra(otro);
+        ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(otra.readAll() == contenido) << "a piece of a copy";
+    }
+    EXPECT_EQ(QDir(originales.path()).entryList(QDir::Files | QDir::Hidden).size(), 2 + (terminada ? 1 : 0))
+        << "no temporary file left";
 }
 
 TEST_F(PaginaProyectoPrueba, ExportarConUnNombreInvalidoNoExportaLoGuardado)

@@ -1,4 +1,4 @@
-#include "modules/proyectos/disposicion_flujo.h"
+#include "shell/disposicion_flujo.h"
 
 #include <QWidget>
 
