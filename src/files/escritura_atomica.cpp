@@ -4,6 +4,7 @@
 #include "base/fallo_sistema.h"
 
 #include <QSaveFile>
+
 #include <cerrno>
 
 namespace vellisca {

@@ -5,6 +5,7 @@
 #include "files/resumen_sha256.h"
 
 #include <QFile>
+
 #include <cerrno>
 
 namespace vellisca {

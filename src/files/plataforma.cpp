@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <cerrno>
 
 namespace vellisca {
