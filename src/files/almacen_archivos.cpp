@@ -1,6 +1,7 @@
 #include "files/almacen_archivos.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 #include "files/escritura_atomica.h"
 #include "files/resumen_sha256.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace vellisca {
@@ -67,31 +69,36 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
 {
     QFile origen(rutaOrigen);
     if (!origen.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+        throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
     crearCarpeta();
     // The name depends on the content, known only at the end: the copy is hashed as it is written into a
     // temporary file beside its final place, then renamed. The file is read once, so what is stored is
     // exactly what was hashed even if the original changes meanwhile.
     QTemporaryFile temporal(carpeta_ + QStringLiteral("/entrante-XXXXXX"));
     if (!temporal.open())
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(temporal, errno, AccesoArchivo::escritura)));
     ResumenSha256 resumen;
     constexpr qint64 bloque = 1 << 20;
     QByteArray memoria(bloque, Qt::Uninitialized);
     while (true) {
         const qint64 leidos = origen.read(memoria.data(), bloque);
         if (leidos < 0)
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
         if (leidos == 0)
             break;
         resumen.agregar(QByteArrayView(memoria.constData(), leidos));
         if (temporal.write(memoria.constData(), leidos) != leidos)
-            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+            throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(temporal, errno, AccesoArchivo::escritura)));
     }
     // On disk before the rename: content under an identifier is never written again, so a copy cut short by a
     // power failure would stay wrong for good.
     if (!temporal.flush() || ::fsync(temporal.handle()) != 0)
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(temporal, errno, AccesoArchivo::escritura)));
     const QString id = QString::fromLatin1(resumen.resultado().toHex());
     const QString destino = rutaContenido(id);
     if (QFileInfo::exists(destino))
@@ -101,7 +108,8 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
         // Someone stored the same content in the meantime: that is just as good.
         if (QFileInfo::exists(destino))
             return id;
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(temporal.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(temporal, errno, AccesoArchivo::escritura)));
     }
     temporal.setAutoRemove(false);
     return id;
@@ -121,10 +129,12 @@ std::optional<QByteArray> AlmacenArchivos::leerContenido(const QString& id) cons
     if (!QFileInfo(archivo).isFile())
         return std::nullopt;
     if (!archivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::lectura)));
     QByteArray bytes = archivo.readAll();
     if (archivo.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::lectura)));
     return bytes;
 }
 

@@ -1,11 +1,13 @@
 #include "files/base64.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 
 #include <QByteArray>
 #include <QIODevice>
 
 #include <array>
+#include <cerrno>
 
 namespace vellisca {
 
@@ -41,7 +43,8 @@ void codificarBase64(QIODevice& origen, QIODevice& destino, const std::function<
         while (lleno < bloqueCodificar) {
             const qint64 leidos = origen.read(bloque.data() + lleno, bloqueCodificar - lleno);
             if (leidos < 0)
-                throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+                throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                                .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
             if (leidos == 0)
                 break;
             lleno += leidos;
@@ -50,7 +53,8 @@ void codificarBase64(QIODevice& origen, QIODevice& destino, const std::function<
             break;
         const QByteArray texto = QByteArray::fromRawData(bloque.constData(), lleno).toBase64();
         if (destino.write(texto) != texto.size())
-            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(destino.errorString()));
+            throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(destino, errno, AccesoArchivo::escritura)));
         total += lleno;
         if (avance)
             avance(total);

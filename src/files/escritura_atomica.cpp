@@ -1,15 +1,19 @@
 #include "files/escritura_atomica.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace vellisca {
 
 void escribirTodo(QIODevice& destino, QByteArrayView datos)
 {
     if (destino.write(datos.constData(), datos.size()) != datos.size())
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(destino.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(destino, errno, AccesoArchivo::escritura)));
 }
 
 void copiarTodo(QIODevice& origen, QIODevice& destino)
@@ -18,7 +22,8 @@ void copiarTodo(QIODevice& origen, QIODevice& destino)
     while (true) {
         const qint64 leidos = origen.read(bloque.data(), bloque.size());
         if (leidos < 0)
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
         if (leidos == 0)
             return;
         escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
@@ -31,10 +36,12 @@ void escribirArchivoAtomico(const QString& ruta, const std::function<void(QIODev
     // temporary file.
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::escritura)));
     escritor(archivo);
     if (!archivo.commit())
-        throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::escritura)));
 }
 
 void escribirArchivoAtomico(const QString& ruta, const QByteArray& contenido)

@@ -1,9 +1,12 @@
 #include "files/id_contenido.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 #include "files/resumen_sha256.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 namespace vellisca {
 
@@ -28,7 +31,8 @@ QString idContenido(QIODevice& origen)
     while (true) {
         const qint64 leidos = origen.read(bloque.data(), tamanoBloque);
         if (leidos < 0)
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
         if (leidos == 0)
             break;
         resumen.agregar(QByteArrayView(bloque.constData(), leidos));
@@ -40,7 +44,8 @@ QString idContenidoDeArchivo(const QString& ruta)
 {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                        .arg(fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::lectura)));
     return idContenido(archivo);
 }
 

@@ -1,12 +1,15 @@
 #include "files/plataforma.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 #include "base/identidad.h"
 #include "files/escritura_atomica.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace vellisca {
 
@@ -25,10 +28,13 @@ ArchivoElegido Plataforma::leerElegido(const QString& ruta) const
 {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("No se pudo leer el archivo «%1»: %2").arg(nombreDeRuta(ruta), archivo.errorString()));
+        throw Error(
+            QStringLiteral("No se pudo leer el archivo «%1»: %2")
+                .arg(nombreDeRuta(ruta), fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::lectura)));
     ArchivoElegido elegido{nombreDeRuta(ruta), archivo.readAll(), QFileInfo(ruta).absoluteFilePath()};
     if (archivo.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("No se pudo leer el archivo «%1»: %2").arg(elegido.nombre, archivo.errorString()));
+        throw Error(QStringLiteral("No se pudo leer el archivo «%1»: %2")
+                        .arg(elegido.nombre, fallo_sistema::desdeDispositivo(archivo, errno, AccesoArchivo::lectura)));
     return elegido;
 }
 

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace vellisca {
 
-// Draws the window off screen at the given size and writes it as PNG. Throws Error when the file cannot be written.
+// Draws the window off screen at the given size, once its layouts have settled, with the dialogs and lists open
+// over it, and writes it as PNG. Throws Error when the file cannot be written.
 void capturarVentana(QWidget& ventana, const QSize& tamano, const QString& archivo);
 
 } // namespace vellisca

@@ -7,6 +7,10 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <TextOutputDev.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,10 +52,69 @@ std::vector<ElementoTexto> elementosDe(const Poppler::Page& pagina)
     return elementos;
 }
 
+QString textoDe(const TextWord& palabra)
+{
+    QString texto;
+    for (int i = 0; i < palabra.getLength(); ++i)
+        texto += QString::fromUcs4(reinterpret_cast<const char32_t*>(palabra.getChar(i)), 1);
+    return texto;
+}
+
+// A run of words the page draws one after the other on one line, at one size and on one baseline: what a single
+// text-showing operation puts on the page.
+struct TramoTexto {
+    QString texto;
+    double izquierda = 0;
+    double derecha = 0;
+    double base = 0;
+    double tamano = 0;
+    double arriba = 0; // the glyphs' box, for text that does not run left to right
+    double abajo = 0;
+    int giro = 0;
+};
+
+bool continua(const TramoTexto& tramo, const TextWord& anterior, const TextWord& palabra)
+{
+    return anterior.nextWord() == &palabra && anterior.hasSpaceAfter() && tramo.giro == 0 &&
+           palabra.getRotation() == 0 && std::abs(palabra.getBaseline() - tramo.base) < 0.01 &&
+           std::abs(palabra.getFontSize() - tramo.tamano) < 0.01;
+}
+
+std::vector<TramoTexto> tramosDe(PDFDoc& documento, int pagina)
+{
+    // 72 dpi: the reader's coordinates are then points from the page's top-left corner.
+    TextOutputDev salida(nullptr, false, 0, false, false);
+    if (!salida.isOk())
+        throw Error(mensajeIlegible);
+    documento.displayPage(&salida, pagina, 72, 72, 0, false, false, false);
+    const std::unique_ptr<TextWordList> palabras = salida.makeWordList();
+    std::vector<TramoTexto> tramos;
+    const TextWord* anterior = nullptr;
+    for (int i = 0; palabras && i < palabras->getLength(); ++i) {
+        const TextWord& palabra = *palabras->get(i);
+        double izquierda, arriba, derecha, abajo;
+        palabra.getBBox(&izquierda, &arriba, &derecha, &abajo);
+        const QString texto = textoDe(palabra);
+        if (anterior && !tramos.empty() && continua(tramos.back(), *anterior, palabra)) {
+            TramoTexto& tramo = tramos.back();
+            tramo.texto += QLatin1Char(' ') + texto;
+            tramo.izquierda = std::min(tramo.izquierda, izquierda);
+            tramo.derecha = std::max(tramo.derecha, derecha);
+            tramo.arriba = std::min(tramo.arriba, arriba);
+            tramo.abajo = std::max(tramo.abajo, abajo);
+        } else {
+            tramos.push_back({texto, izquierda, derecha, palabra.getBaseline(), palabra.getFontSize(), arriba, abajo,
+                              palabra.getRotation()});
+        }
+        anterior = &palabra;
+    }
+    return tramos;
+}
+
 } // namespace
 
-DocumentoPdf::DocumentoPdf(std::unique_ptr<Poppler::Document> documento)
-    : documento_(std::move(documento)), numPaginas_(documento_ ? documento_->numPages() : 0)
+DocumentoPdf::DocumentoPdf(std::unique_ptr<Poppler::Document> documento, QByteArray bytes)
+    : documento_(std::move(documento)), numPaginas_(documento_ ? documento_->numPages() : 0), bytes_(std::move(bytes))
 {
 }
 
@@ -138,19 +201,32 @@ std::vector<CajaTexto> DocumentoPdf::cajasDeTexto(int pagina)
     std::lock_guard bloqueo(mutex_);
     Poppler::Document& doc = documento();
     comprobarPagina(pagina);
-    const auto pag = abrirPagina(doc, pagina);
-    const QSizeF puntos = pag->pageSizeF();
+    const QSizeF puntos = abrirPagina(doc, pagina)->pageSizeF();
     std::vector<CajaTexto> cajas;
-    if (!(puntos.width() > 0 && puntos.height() > 0))
+    if (!(puntos.width() > 0 && puntos.height() > 0) || bytes_.isEmpty())
         return cajas;
-    for (const auto& palabra : pag->textList()) {
-        if (palabra->text().trimmed().isEmpty())
+    if (!lectorTexto_) {
+        // The stream reads the kept bytes in place; they live as long as this handle.
+        auto lector = std::make_unique<PDFDoc>(new MemStream(bytes_.constData(), 0, bytes_.size(), Object(objNull)));
+        if (!lector->isOk() || lector->getNumPages() != numPaginas_)
+            throw Error(mensajeIlegible);
+        lectorTexto_ = std::move(lector);
+    }
+    for (const TramoTexto& tramo : tramosDe(*lectorTexto_, pagina)) {
+        if (tramo.texto.trimmed().isEmpty())
             continue;
-        // The reader gives each word's box from the top of its glyphs to the bottom of its descenders, in points
-        // from the top-left corner; the box is made 15 % taller so a highlight covers the descenders well.
-        const QRectF caja = palabra->boundingBox();
-        cajas.push_back({palabra->text(), caja.left() / puntos.width(), caja.top() / puntos.height(),
-                         caja.width() / puntos.width(), caja.height() * 1.15 / puntos.height()});
+        if (tramo.giro == 0) {
+            // The font's size is the height of its em square, whatever the font's own ascent and descent: boxes
+            // of different fonts on one line line up, and the extra 15 % reaches below the baseline.
+            const double h = tramo.tamano;
+            cajas.push_back({tramo.texto, tramo.izquierda / puntos.width(), (tramo.base - h) / puntos.height(),
+                             (tramo.derecha - tramo.izquierda) / puntos.width(), h * 1.15 / puntos.height()});
+        } else {
+            // Turned text: its glyphs' box, which at least covers it.
+            cajas.push_back({tramo.texto, tramo.izquierda / puntos.width(), tramo.arriba / puntos.height(),
+                             (tramo.derecha - tramo.izquierda) / puntos.width(),
+                             (tramo.abajo - tramo.arriba) / puntos.height()});
+        }
     }
     return cajas;
 }
@@ -158,7 +234,9 @@ std::vector<CajaTexto> DocumentoPdf::cajasDeTexto(int pagina)
 void DocumentoPdf::cerrar()
 {
     std::lock_guard bloqueo(mutex_);
+    lectorTexto_.reset();
     documento_.reset();
+    bytes_.clear();
 }
 
 std::unique_ptr<DocumentoPdf> openPdf(const QByteArray& bytes)
@@ -172,7 +250,7 @@ std::unique_ptr<DocumentoPdf> openPdf(const QByteArray& bytes)
     documento->setPaperColor(Qt::white);
     documento->setRenderHint(Poppler::Document::Antialiasing);
     documento->setRenderHint(Poppler::Document::TextAntialiasing);
-    return std::make_unique<DocumentoPdf>(std::move(documento));
+    return std::make_unique<DocumentoPdf>(std::move(documento), bytes);
 }
 
 } // namespace vellisca

@@ -11,6 +11,8 @@
 #include <stop_token>
 #include <vector>
 
+class PDFDoc;
+
 namespace Poppler {
 class Document;
 }
@@ -27,7 +29,8 @@ struct PaginaRenderizada {
     double mmPapelPorPx = 0;
 };
 
-// Where a word sits, as fractions of the page measured from its top-left corner.
+// Where a run of text sits, as fractions of the page measured from its top-left corner. The box spans the font's
+// whole size above the baseline and 15 % more, so a highlight covers accents and descenders alike.
 struct CajaTexto {
     QString texto;
     double x = 0;
@@ -50,7 +53,8 @@ public:
     // Longest side of a rendered page, whatever resolution is asked: an A0 plan stays within memory.
     static constexpr int ladoMaximoPx = 8000;
 
-    explicit DocumentoPdf(std::unique_ptr<Poppler::Document> documento);
+    // `bytes` are the file's, kept for the text boxes (empty: the document has no boxes).
+    explicit DocumentoPdf(std::unique_ptr<Poppler::Document> documento, QByteArray bytes = {});
     ~DocumentoPdf();
 
     int numPaginas() const { return numPaginas_; }
@@ -62,6 +66,7 @@ public:
     std::vector<QString> extraerTexto(const std::function<void(int pagina, int total)>& progreso = {},
                                       std::stop_token parada = {});
     TamanoPagina tamano(int pagina);
+    // One box per run of text drawn at one size on one baseline, blank runs left out.
     std::vector<CajaTexto> cajasDeTexto(int pagina);
     // Releases the document; later calls throw Error.
     void cerrar();
@@ -72,6 +77,9 @@ private:
 
     std::unique_ptr<Poppler::Document> documento_;
     int numPaginas_ = 0;
+    // The reader's own document, opened on the first text boxes: only it tells each word's baseline and size.
+    QByteArray bytes_;
+    std::unique_ptr<PDFDoc> lectorTexto_;
     std::mutex mutex_;
 };
 

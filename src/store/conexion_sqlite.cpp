@@ -1,6 +1,7 @@
 #include "store/conexion_sqlite.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 
 #include <sqlite3.h>
 
@@ -8,9 +9,25 @@ namespace vellisca {
 
 namespace {
 
+QString rutaDe(sqlite3* base)
+{
+    const char* ruta = base ? sqlite3_db_filename(base, "main") : nullptr;
+    return ruta ? QString::fromUtf8(ruta) : QString();
+}
+
+// SQLite's message is English and names the symptom ("database or disk is full"); the student gets the cause and
+// what to do. Read right after the failure: the next call on the connection replaces it.
+QString mensajeDe(sqlite3* base, int codigo, const char* detalle = nullptr)
+{
+    if (!base)
+        return fallo_sistema::desdeSqlite(SQLITE_NOMEM, 0, QString(), QString());
+    return fallo_sistema::desdeSqlite(codigo, sqlite3_system_errno(base), rutaDe(base),
+                                      QString::fromUtf8(detalle ? detalle : sqlite3_errmsg(base)));
+}
+
 [[noreturn]] void fallar(sqlite3* base)
 {
-    throw Error(QString::fromUtf8(base ? sqlite3_errmsg(base) : "out of memory"));
+    throw Error(mensajeDe(base, base ? sqlite3_extended_errcode(base) : SQLITE_NOMEM));
 }
 
 } // namespace
@@ -49,7 +66,7 @@ bool SentenciaSqlite::paso()
     if (resultado == SQLITE_DONE)
         return false;
     // The message belongs to the failed step; read it before resetting clears it.
-    const QString mensaje = QString::fromUtf8(sqlite3_errmsg(base_));
+    const QString mensaje = mensajeDe(base_, resultado);
     reiniciar();
     throw Error(mensaje);
 }
@@ -90,7 +107,10 @@ ConexionSqlite::ConexionSqlite(const QString& ruta)
     const int resultado = sqlite3_open_v2(ruta.toUtf8().constData(), &base_,
                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (resultado != SQLITE_OK) {
-        const QString mensaje = QString::fromUtf8(base_ ? sqlite3_errmsg(base_) : sqlite3_errstr(resultado));
+        const QString mensaje =
+            base_ ? fallo_sistema::desdeSqlite(sqlite3_extended_errcode(base_), sqlite3_system_errno(base_), ruta,
+                                               QString::fromUtf8(sqlite3_errmsg(base_)))
+                  : fallo_sistema::desdeSqlite(resultado, 0, ruta, QString::fromUtf8(sqlite3_errstr(resultado)));
         sqlite3_close(base_);
         base_ = nullptr;
         throw Error(mensaje);
@@ -107,7 +127,7 @@ void ConexionSqlite::ejecutar(const char* sql)
 {
     char* mensaje = nullptr;
     if (sqlite3_exec(base_, sql, nullptr, nullptr, &mensaje) != SQLITE_OK) {
-        const QString texto = QString::fromUtf8(mensaje ? mensaje : sqlite3_errmsg(base_));
+        const QString texto = mensajeDe(base_, sqlite3_extended_errcode(base_), mensaje);
         sqlite3_free(mensaje);
         throw Error(texto);
     }

@@ -24,7 +24,8 @@ public:
     SentenciaSqlite& vincular(int indice, const QString& texto);
     SentenciaSqlite& vincular(int indice, std::string_view texto);
 
-    // True while there is a row to read; false when the statement is done. Throws Error with SQLite's text.
+    // True while there is a row to read; false when the statement is done. Throws Error with a Spanish sentence
+    // for the cause.
     bool paso();
     void ejecutar(); // runs to completion and resets
     void reiniciar();
@@ -38,7 +39,8 @@ private:
     sqlite3_stmt* sentencia_ = nullptr;
 };
 
-// The open database file. Failures throw Error carrying SQLite's own message.
+// The open database file. Failures throw Error with a Spanish sentence for the cause (a full disk, a read-only
+// folder, a damaged file); SQLite's own text survives only as a detail of unexpected failures.
 class ConexionSqlite {
 public:
     explicit ConexionSqlite(const QString& ruta);

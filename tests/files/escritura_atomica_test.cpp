@@ -1,7 +1,9 @@
 #include "base/error.h"
+#include "files/almacen_archivos.h"
 #include "files/escritura_atomica.h"
 
 #include "impresion_qt.h"
+#include "mensaje_error.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,31 @@ TEST(EscrituraAtomica, PorPartesNoDejaNadaAMedias)
                  Error);
     EXPECT_EQ(leer(ruta), origen.data());
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left behind
+}
+
+// What the system says reaches the student as a Spanish sentence under the program's own words, never as the
+// library's English text.
+TEST(EscrituraAtomica, LosFallosDelSistemaSeDicenEnEspanol)
+{
+    // /dev/full refuses every write as a full disk does.
+    QFile lleno(QStringLiteral("/dev/full"));
+    if (!lleno.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(mensajeDe([&] { escribirTodo(lleno, QByteArray(4096, 'x')); }),
+              QStringLiteral("No se pudo escribir el archivo: No queda espacio en el disco. Libera espacio y vuelve a "
+                             "intentarlo."));
+
+    QTemporaryDir carpeta;
+    const QString falta = carpeta.filePath(QStringLiteral("plano.pdf"));
+    EXPECT_EQ(mensajeDe([&] { AlmacenArchivos(carpeta.path()).guardarArchivo(falta); }),
+              QStringLiteral("No se pudo leer el archivo: No se encontró el archivo «%1». Puede que se haya movido o "
+                             "borrado.")
+                  .arg(falta));
+    const QString sinCarpeta = carpeta.filePath(QStringLiteral("no/existe/a.json"));
+    EXPECT_EQ(mensajeDe([&] { escribirArchivoAtomico(sinCarpeta, "x"); }),
+              QStringLiteral("No se pudo escribir el archivo: No se encontró la carpeta donde va «%1». Puede que se "
+                             "haya movido o borrado.")
+                  .arg(sinCarpeta));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <thread>
 
 using namespace vellisca;
@@ -158,12 +159,38 @@ TEST(CajasDeTexto, FraccionesDeLaPaginaDesdeArribaIzquierda)
     EXPECT_EQ(caja.texto, palabra);
     EXPECT_NEAR(caja.x, 100.0 / 595, 1e-6);
     EXPECT_NEAR(caja.ancho, prueba::anchoTexto(palabra, 20) / 595, 0.5 / 595);
-    // Baseline 100 pt from the top; the glyphs of a 20 pt font rise about 14 pt above it.
-    const double arriba = caja.y * 842;
-    const double alto = caja.alto * 842;
-    EXPECT_NEAR(arriba, 100 - 0.718 * 20, 1.0);
-    EXPECT_GT(arriba + alto, 100 + 0.2 * 20);
-    EXPECT_NEAR(alto / 1.15, 20 * (0.718 + 0.207), 1.0);
+    // Baseline 100 pt from the top: the box starts a whole font size (20 pt) above it and is 15 % taller than that,
+    // whatever the font's own ascent.
+    EXPECT_NEAR(caja.y * 842, 100 - 20, 1e-3);
+    EXPECT_NEAR(caja.alto * 842, 20 * 1.15, 1e-3);
+}
+
+// One box per run of text, not per word; a run at another size on the same baseline is a box of its own.
+TEST(CajasDeTexto, UnaCajaPorTramoDeTexto)
+{
+    const QString frase = QStringLiteral("Memoria descriptiva del proyecto");
+    const auto documento = openPdf(crearPdf({a4({{72, 742, 20, frase}, {400, 742, 10, QStringLiteral("Escala")},
+                                                 {72, 500, 12, QStringLiteral("Planta")}})}));
+    const auto cajas = documento->cajasDeTexto(1);
+    ASSERT_EQ(cajas.size(), 3u);
+    struct Esperada {
+        QString texto;
+        double x, linea, tamano;
+    };
+    const Esperada esperadas[] = {{frase, 72, 742, 20}, {QStringLiteral("Escala"), 400, 742, 10},
+                                  {QStringLiteral("Planta"), 72, 500, 12}};
+    for (const Esperada& esperada : esperadas) {
+        const auto caja = std::find_if(cajas.begin(), cajas.end(),
+                                       [&](const CajaTexto& c) { return c.texto == esperada.texto; });
+        ASSERT_NE(caja, cajas.end()) << esperada.texto.toStdString();
+        const double base = 842 - esperada.linea;
+        EXPECT_NEAR(caja->x * 595, esperada.x, 1e-3) << esperada.texto.toStdString();
+        EXPECT_NEAR(caja->y * 842, base - esperada.tamano, 1e-3) << esperada.texto.toStdString();
+        EXPECT_NEAR(caja->alto * 842, esperada.tamano * 1.15, 1e-3) << esperada.texto.toStdString();
+        EXPECT_NEAR(caja->ancho * 595, prueba::anchoTexto(esperada.texto, esperada.tamano), 0.5) << esperada.texto.toStdString();
+    }
+    documento->cerrar();
+    EXPECT_EQ(mensajeDe([&] { documento->cajasDeTexto(1); }), QStringLiteral("El PDF ya está cerrado."));
 }
 
 TEST(DocumentoPdf, UnTrabajadorYLaInterfazSeTurnan)

@@ -2,6 +2,7 @@
 #include "base/notificador.h"
 #include "store/almacen.h"
 #include "store/colecciones.h"
+#include "store/conexion_sqlite.h"
 #include "store/copia_json.h"
 #include "store/identificadores.h"
 
@@ -664,7 +665,7 @@ TEST(AlmacenApertura, VersionCeroSeMigraAUno)
     }
 }
 
-TEST(AlmacenApertura, UnArchivoQueNoEsBaseDeDatosFallaConElTextoDeSqlite)
+TEST(AlmacenApertura, UnArchivoQueNoEsBaseDeDatosFallaConUnMensajeEnEspanol)
 {
     QTemporaryDir carpeta;
     QFile archivo(carpeta.filePath(QStringLiteral("vellisca.db")));
@@ -672,9 +673,28 @@ TEST(AlmacenApertura, UnArchivoQueNoEsBaseDeDatosFallaConElTextoDeSqlite)
     archivo.write(QByteArray(4096, 'x'));
     archivo.close();
     Almacen almacen(carpeta.path());
+    const QString danado = QStringLiteral(
+        "El archivo de datos está dañado. Restaura un respaldo o abre el programa con otra carpeta de datos.");
     ASSERT_TRUE(almacen.falloApertura());
-    EXPECT_EQ(almacen.falloApertura()->mensaje(), QStringLiteral("file is not a database"));
-    EXPECT_EQ(mensajeDe([&] { almacen.listar(colecciones::proyectos); }), QStringLiteral("file is not a database"));
+    EXPECT_EQ(almacen.falloApertura()->mensaje(), danado);
+    EXPECT_EQ(mensajeDe([&] { almacen.listar(colecciones::proyectos); }), danado);
+}
+
+// A database that reaches its limit fails as a full disk does, and says so in Spanish; the failed statement
+// leaves the connection usable.
+TEST(ConexionSqlite, UnDiscoLlenoSeDiceEnEspanol)
+{
+    QTemporaryDir carpeta;
+    ConexionSqlite conexion(carpeta.filePath(QStringLiteral("lleno.db")));
+    conexion.ejecutar("CREATE TABLE t (x TEXT)");
+    // A few pages only: the file is as full as a full disk would leave it.
+    conexion.ejecutar("PRAGMA max_page_count = 4");
+    const QString sinEspacio = QStringLiteral("No queda espacio en el disco. Libera espacio y vuelve a intentarlo.");
+    SentenciaSqlite insertar(conexion.base(), "INSERT INTO t VALUES (?)");
+    EXPECT_EQ(mensajeDe([&] { insertar.vincular(1, std::string(64 * 1024, 'x')).ejecutar(); }), sinEspacio);
+    EXPECT_EQ(mensajeDe([&] { conexion.ejecutar("INSERT INTO t VALUES (zeroblob(100000))"); }), sinEspacio);
+    insertar.vincular(1, std::string_view("corto")).ejecutar();
+    EXPECT_EQ(conexion.consultarEntero("SELECT count(*) FROM t"), 1);
 }
 
 TEST(AlmacenApertura, UnaVezPorCarpetaYFalloIncluido)

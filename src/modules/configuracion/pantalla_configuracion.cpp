@@ -5,6 +5,7 @@
 #include "base/fechas.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
+#include "modules/configuracion/dialogo_confirmacion.h"
 #include "shell/apariencia.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
@@ -25,11 +26,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <map>
+#include <memory>
+#include <tuple>
 
 namespace vellisca {
 
@@ -59,10 +63,23 @@ QLabel* monoespaciado(const QString& contenido)
 QCheckBox* interruptor(const QString& etiqueta, const char* campo, bool valor)
 {
     auto* caja = new QCheckBox(etiqueta);
+    caja->setObjectName(QString::fromLatin1(campo));
     caja->setChecked(valor);
     QObject::connect(caja, &QCheckBox::toggled, caja,
                      [campo](bool activo) { Ajustes::instancia().cambiar({{campo, activo}}); });
     return caja;
+}
+
+QString valorTema(NombreTema tema)
+{
+    return tema == NombreTema::oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+}
+
+QString valorTamano(TamanoInterfaz tamano)
+{
+    return tamano == TamanoInterfaz::compacto ? QStringLiteral("compacto")
+           : tamano == TamanoInterfaz::grande ? QStringLiteral("grande")
+                                              : QStringLiteral("normal");
 }
 
 } // namespace
@@ -109,6 +126,32 @@ PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(pa
     columna->addWidget(crearAcercaDe());
     columna->addStretch(1);
     recargarPapelera();
+    connect(&Ajustes::instancia(), &Ajustes::cambiados, this, &PantallaConfiguracion::mostrarAjustes);
+}
+
+void PantallaConfiguracion::mostrarAjustes()
+{
+    const Ajustes& ajustes = Ajustes::instancia();
+    // Only what differs is set: rewriting the name the user is typing would move the cursor. Signals are held
+    // back, so showing a value never stores it again.
+    if (nombre_->text() != ajustes.nombre()) {
+        const QSignalBlocker bloqueo(nombre_);
+        nombre_->setText(ajustes.nombre());
+    }
+    const std::pair<CampoSeleccion*, QString> campos[] = {{tema_, valorTema(ajustes.tema())},
+                                                          {tamano_, valorTamano(ajustes.tamano())}};
+    for (const auto& [campo, valor] : campos) {
+        if (campo->valor() != valor) {
+            const QSignalBlocker bloqueo(campo);
+            campo->setValor(valor);
+        }
+    }
+    for (const auto& [caja, leer] : interruptores_) {
+        if (caja->isChecked() != (ajustes.*leer)()) {
+            const QSignalBlocker bloqueo(caja);
+            caja->setChecked((ajustes.*leer)());
+        }
+    }
 }
 
 Tarjeta* PantallaConfiguracion::crearPreferencias()
@@ -117,7 +160,7 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
     auto* tarjeta = new Tarjeta(QStringLiteral("Preferencias visuales"), QStringLiteral("palette"));
     auto* contenido = tarjeta->contenido();
 
-    auto* nombre = new QLineEdit(ajustes.nombre());
+    auto* nombre = nombre_ = new QLineEdit(ajustes.nombre());
     nombre->setObjectName(QStringLiteral("nombre"));
     nombre->setMaxLength(40);
     QLabel* rotulo = etiquetaCampo(QStringLiteral("Tu nombre (para el saludo)"), nombre);
@@ -128,21 +171,20 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
 
     auto* fila = new QHBoxLayout;
     fila->setSpacing(16);
-    auto* tema = new CampoSeleccion(ajustes.tema() == NombreTema::oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro"),
-                                    std::vector<OpcionSeleccion>{{QStringLiteral("claro"), QStringLiteral("Claro")},
-                                                                 {QStringLiteral("oscuro"), QStringLiteral("Oscuro")}},
-                                    QStringLiteral("Tema"));
+    auto* tema = tema_ =
+        new CampoSeleccion(valorTema(ajustes.tema()),
+                           std::vector<OpcionSeleccion>{{QStringLiteral("claro"), QStringLiteral("Claro")},
+                                                        {QStringLiteral("oscuro"), QStringLiteral("Oscuro")}},
+                           QStringLiteral("Tema"));
     tema->setObjectName(QStringLiteral("tema"));
     connect(tema, &CampoSeleccion::valorCambiado, this,
             [](const QString& valor) { Ajustes::instancia().cambiar({{"tema", valor.toStdString()}}); });
-    const QString tamanoActual = ajustes.tamano() == TamanoInterfaz::compacto ? QStringLiteral("compacto")
-                                 : ajustes.tamano() == TamanoInterfaz::grande ? QStringLiteral("grande")
-                                                                              : QStringLiteral("normal");
-    auto* tamano = new CampoSeleccion(tamanoActual,
-                                      std::vector<OpcionSeleccion>{{QStringLiteral("compacto"), QStringLiteral("Compacto")},
-                                                                   {QStringLiteral("normal"), QStringLiteral("Normal")},
-                                                                   {QStringLiteral("grande"), QStringLiteral("Grande")}},
-                                      QStringLiteral("Tamaño de la interfaz"));
+    auto* tamano = tamano_ =
+        new CampoSeleccion(valorTamano(ajustes.tamano()),
+                           std::vector<OpcionSeleccion>{{QStringLiteral("compacto"), QStringLiteral("Compacto")},
+                                                        {QStringLiteral("normal"), QStringLiteral("Normal")},
+                                                        {QStringLiteral("grande"), QStringLiteral("Grande")}},
+                           QStringLiteral("Tamaño de la interfaz"));
     tamano->setObjectName(QStringLiteral("tamano"));
     connect(tamano, &CampoSeleccion::valorCambiado, this,
             [](const QString& valor) { Ajustes::instancia().cambiar({{"tamano", valor.toStdString()}}); });
@@ -153,12 +195,18 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
         "El tamaño y la posición de la ventana se recuerdan automáticamente al cerrar la aplicación.")));
 
     contenido->addWidget(etiquetaCampo(QStringLiteral("Mascota de Vellisca")));
-    contenido->addWidget(interruptor(QStringLiteral("Mostrar el ayudante con consejos en la esquina de la ventana"),
-                                     "mascotaVisible", ajustes.mascotaVisible()));
-    contenido->addWidget(interruptor(QStringLiteral("Animaciones suaves de la mascota"), "mascotaAnimada",
-                                     ajustes.mascotaAnimada()));
-    contenido->addWidget(interruptor(QStringLiteral("Recordatorios de entregas y tareas próximas"),
-                                     "mascotaRecordatorios", ajustes.mascotaRecordatorios()));
+    const std::tuple<QString, const char*, LecturaInterruptor> interruptores[] = {
+        {QStringLiteral("Mostrar el ayudante con consejos en la esquina de la ventana"), "mascotaVisible",
+         &Ajustes::mascotaVisible},
+        {QStringLiteral("Animaciones suaves de la mascota"), "mascotaAnimada", &Ajustes::mascotaAnimada},
+        {QStringLiteral("Recordatorios de entregas y tareas próximas"), "mascotaRecordatorios",
+         &Ajustes::mascotaRecordatorios},
+    };
+    for (const auto& [etiqueta, campo, leer] : interruptores) {
+        QCheckBox* caja = interruptor(etiqueta, campo, (ajustes.*leer)());
+        interruptores_.emplace_back(caja, leer);
+        contenido->addWidget(caja);
+    }
     return tarjeta;
 }
 
@@ -260,17 +308,26 @@ void PantallaConfiguracion::importarRespaldo()
         const auto elegido = plataforma().elegirArchivo(filtroRespaldo);
         if (!elegido)
             return;
-        const Json respaldo = Almacen::leerRespaldo(elegido->bytes);
-        if (!preguntar(QStringLiteral("Los documentos del respaldo reemplazarán a los que tengan el mismo "
-                                      "identificador. ¿Continuar?"),
-                       this))
-            return;
-        const int cantidad = almacen().importar(respaldo);
-        // The imported settings are now the stored ones; a later change must start from them.
-        Ajustes::instancia().cargar();
-        avisar(QStringLiteral("Respaldo importado: %1 documentos. Reinicia la aplicación para ver todos los cambios.")
-                   .arg(cantidad));
-        recargarPapelera();
+        auto respaldo = std::make_shared<const Json>(Almacen::leerRespaldo(elegido->bytes));
+        auto* pregunta = new DialogoConfirmacion(
+            QStringLiteral("Importar respaldo"),
+            QStringLiteral("Los documentos del respaldo reemplazarán a los que tengan el mismo identificador. "
+                           "¿Continuar?"),
+            QStringLiteral("Importar"), this, [pantalla = QPointer(this), respaldo] {
+                if (!pantalla)
+                    return;
+                intentar([&respaldo] {
+                    const int cantidad = almacen().importar(*respaldo);
+                    // The imported settings are now the stored ones: the window and these controls follow them,
+                    // and a later change starts from them.
+                    Ajustes::instancia().cargar();
+                    avisar(QStringLiteral("Respaldo importado: %1 documentos. Reinicia la aplicación para ver "
+                                          "todos los cambios.")
+                               .arg(cantidad));
+                });
+                pantalla->recargarPapelera();
+            });
+        pregunta->abrir();
     });
     if (!sinFallo)
         recargarPapelera();

@@ -4,8 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+#include <vector>
+
 class QDateTime;
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -13,6 +17,7 @@ class QVBoxLayout;
 
 namespace vellisca {
 
+class Ajustes;
 class CampoSeleccion;
 class Tarjeta;
 
@@ -40,8 +45,15 @@ private:
     Tarjeta* crearDatos();
     Tarjeta* crearAcercaDe();
     void recargarPapelera();
+    // Every control shows the stored settings, also after something else changed them (an imported backup).
+    void mostrarAjustes();
     void restaurar(const QString& coleccion, const QString& id);
 
+    QLineEdit* nombre_ = nullptr;
+    CampoSeleccion* tema_ = nullptr;
+    CampoSeleccion* tamano_ = nullptr;
+    using LecturaInterruptor = bool (Ajustes::*)() const;
+    std::vector<std::pair<QCheckBox*, LecturaInterruptor>> interruptores_;
     Tarjeta* papelera_;
     QPushButton* vaciar_;
     QWidget* papeleraVacia_;

@@ -7,6 +7,7 @@
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_guionizados.h"
+#include "modules/configuracion/dialogo_confirmacion.h"
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
@@ -17,7 +18,10 @@
 
 #include <memory>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +139,21 @@ protected:
         establecerPlataforma(nullptr, nullptr);
         conexion.reset();
     }
+    // The question over the window, if one is open.
+    DialogoConfirmacion* pregunta() const
+    {
+        for (auto* dialogo : ventana.findChildren<DialogoConfirmacion*>())
+            if (dialogo->isVisible())
+                return dialogo;
+        return nullptr;
+    }
+    void responder(bool si)
+    {
+        DialogoConfirmacion* dialogo = pregunta();
+        ASSERT_NE(dialogo, nullptr);
+        QTest::mouseClick(si ? dialogo->botonConfirmar() : dialogo->botonCancelar(), Qt::LeftButton);
+        EXPECT_EQ(pregunta(), nullptr);
+    }
     QString escribirArchivo(const QString& nombre, const QByteArray& contenido)
     {
         const QString ruta = almacen.carpeta() + QLatin1Char('/') + nombre;
@@ -174,7 +193,7 @@ TEST_F(ConfiguracionPrueba, ExportarEImportarUnRespaldo)
     Ajustes::instancia().cambiar({{"nombre", "antes"}});
     const QString destino = almacen.carpeta() + QStringLiteral("/copia.json");
     servicios->respuestasGuardar.push_back(destino);
-    PantallaConfiguracion pantalla;
+    PantallaConfiguracion pantalla(&ventana);
     pantalla.exportarRespaldo();
     ASSERT_EQ(servicios->sugeridos.size(), 1);
     EXPECT_TRUE(servicios->sugeridos[0].startsWith(QStringLiteral("respaldo-vellisca-")));
@@ -192,8 +211,8 @@ TEST_F(ConfiguracionPrueba, ExportarEImportarUnRespaldo)
         if (registro["coleccion"] == "ajustes")
             registro["datos"]["nombre"] = "importado";
     servicios->respuestasAbrir.push_back({escribirArchivo(QStringLiteral("r.json"), QByteArray::fromStdString(respaldo.dump()))});
-    responderPreguntasCon([](const QString&) { return true; });
     pantalla.importarRespaldo();
+    responder(true);
     EXPECT_EQ(aviso->texto(),
               QStringLiteral("Respaldo importado: 2 documentos. Reinicia la aplicación para ver todos los cambios."));
     EXPECT_TRUE(almacen->obtener(QStringLiteral("proyectos"), QStringLiteral("p1")));
@@ -204,8 +223,7 @@ TEST_F(ConfiguracionPrueba, ExportarEImportarUnRespaldo)
 
 TEST_F(ConfiguracionPrueba, RespaldosQueNoSirvenNoEscribenNada)
 {
-    responderPreguntasCon([](const QString&) { return true; });
-    PantallaConfiguracion pantalla;
+    PantallaConfiguracion pantalla(&ventana);
     struct Caso {
         QByteArray contenido;
         const char* mensaje;
@@ -218,19 +236,75 @@ TEST_F(ConfiguracionPrueba, RespaldosQueNoSirvenNoEscribenNada)
     for (const Caso& caso : casos) {
         servicios->respuestasAbrir.push_back({escribirArchivo(QStringLiteral("malo.json"), caso.contenido)});
         pantalla.importarRespaldo();
+        // A file that is JSON is asked about before its contents are checked.
+        if (pregunta())
+            responder(true);
         EXPECT_EQ(aviso->texto(), QString::fromUtf8(caso.mensaje));
         EXPECT_EQ(aviso->tipo(), TipoMensaje::error);
         EXPECT_TRUE(almacen->listar(QStringLiteral("proyectos")).empty());
     }
     // Saying no to the question imports nothing.
-    responderPreguntasCon([](const QString&) { return false; });
     servicios->respuestasAbrir.push_back({escribirArchivo(
         QStringLiteral("bueno.json"),
         R"({"formato": "vellisca-respaldo", "version": 1, "fecha": "2025-01-01T00:00:00.000Z", "registros": [
             {"coleccion": "proyectos", "id": "p", "datos": {}, "creado": "2025-01-01T00:00:00.000Z",
              "actualizado": "2025-01-01T00:00:00.000Z"}]})")});
     pantalla.importarRespaldo();
+    responder(false);
     EXPECT_TRUE(almacen->listar(QStringLiteral("proyectos")).empty());
+}
+
+// Importing a backup whose settings differ: the window takes them, and so does every control of this screen. The
+// question is the program's own dialog over the window, not a system message box.
+TEST_F(ConfiguracionPrueba, TrasImportarCadaControlMuestraLosAjustesImportados)
+{
+    PantallaConfiguracion pantalla(&ventana);
+    pantalla.resize(ventana.size());
+    pantalla.show();
+    const Json ajustes = {{"tema", "oscuro"},          {"tamano", "grande"},         {"nombre", "Rosa"},
+                          {"mascotaVisible", false}, {"mascotaAnimada", false}, {"mascotaRecordatorios", false}};
+    const Json respaldo = {{"formato", "vellisca-respaldo"},
+                           {"version", 1},
+                           {"fecha", "2025-01-01T00:00:00.000Z"},
+                           {"registros",
+                            {{{"coleccion", "ajustes"},
+                              {"id", "general"},
+                              {"datos", ajustes},
+                              {"creado", "2025-01-01T00:00:00.000Z"},
+                              {"actualizado", "2025-01-01T00:00:00.000Z"}}}}};
+    servicios->respuestasAbrir.push_back(
+        {escribirArchivo(QStringLiteral("r.json"), QByteArray::fromStdString(respaldo.dump()))});
+    pantalla.importarRespaldo();
+
+    DialogoConfirmacion* dialogo = pregunta();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_TRUE(ventana.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_EQ(dialogo->window(), &ventana);
+    QStringList textos;
+    for (auto* etiqueta : dialogo->findChildren<QLabel*>())
+        textos << etiqueta->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Los documentos del respaldo reemplazarán a los que tengan el mismo "
+                                               "identificador. ¿Continuar?")))
+        << textos.join(QLatin1Char('|')).toStdString();
+    responder(true);
+
+    EXPECT_EQ(Apariencia::instancia().tema(), NombreTema::oscuro);
+    EXPECT_EQ(pantalla.findChild<CampoSeleccion*>(QStringLiteral("tema"))->combo()->currentText(),
+              QStringLiteral("Oscuro"));
+    EXPECT_EQ(pantalla.findChild<CampoSeleccion*>(QStringLiteral("tamano"))->combo()->currentText(),
+              QStringLiteral("Grande"));
+    EXPECT_EQ(pantalla.findChild<QLineEdit*>(QStringLiteral("nombre"))->text(), QStringLiteral("Rosa"));
+    for (const char* campo : {"mascotaVisible", "mascotaAnimada", "mascotaRecordatorios"})
+        EXPECT_FALSE(pantalla.findChild<QCheckBox*>(QString::fromLatin1(campo))->isChecked()) << campo;
+    // Showing the imported values stored nothing of their own: the record is the backup's.
+    EXPECT_EQ(almacen->obtener(QStringLiteral("ajustes"), QStringLiteral("general"))->datos, ajustes);
+
+    // The controls still work from there.
+    auto* tema = pantalla.findChild<CampoSeleccion*>(QStringLiteral("tema"));
+    tema->combo()->activated(tema->combo()->findData(QStringLiteral("claro")));
+    EXPECT_EQ(Apariencia::instancia().tema(), NombreTema::claro);
+    EXPECT_EQ(almacen->obtener(QStringLiteral("ajustes"), QStringLiteral("general"))->datos["nombre"], "Rosa");
+    Ajustes::instancia().cambiar({{"tamano", "normal"}});
 }
 
 TEST_F(ConfiguracionPrueba, PapeleraRestaurarYVaciar)
