@@ -7,10 +7,12 @@
 #include "shell/campo_seleccion.h"
 #include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
+#include "shell/dialogo_confirmacion.h"
 #include "shell/etiqueta_campo.h"
 #include "shell/icono_vista.h"
 #include "shell/logotipo.h"
 #include "shell/pestanas.h"
+#include "shell/preguntar.h"
 #include "shell/tarjeta.h"
 #include "shell/vacio.h"
 
@@ -32,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace vellisca;
@@ -168,6 +171,30 @@ TEST_F(DialogoPrueba, EscapeEnUnaListaAbiertaCierraSoloLaLista)
 
     QTest::keyClick(nombre, Qt::Key_Escape); // the next one closes the dialog
     EXPECT_EQ(cerrado.size(), 1);
+}
+
+// A question is the program's own dialog over the window; "Sí" answers yes, "No" and Escape answer no.
+TEST_F(DialogoPrueba, PreguntarUsaElDialogoDelProgramaYEsperaLaRespuesta)
+{
+    auto responder = [this](auto&& accion) {
+        QTimer::singleShot(0, &ventana, [this, accion] {
+            auto* dialogo = ventana.findChild<DialogoConfirmacion*>();
+            ASSERT_NE(dialogo, nullptr);
+            EXPECT_EQ(dialogo->geometry(), ventana.rect());
+            accion(dialogo);
+        });
+    };
+    responder([](DialogoConfirmacion* d) { QTest::mouseClick(d->botonConfirmar(), Qt::LeftButton); });
+    EXPECT_TRUE(preguntar(QStringLiteral("¿Borrar esta nota?"), &ventana));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    responder([](DialogoConfirmacion* d) {
+        EXPECT_EQ(d->botonCancelar()->text(), QStringLiteral("No"));
+        QTest::mouseClick(d->botonCancelar(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(preguntar(QStringLiteral("¿Borrar esta nota?"), &ventana));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    responder([](DialogoConfirmacion* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(preguntar(QStringLiteral("¿Borrar esta nota?"), &ventana));
 }
 
 TEST_F(DialogoPrueba, UnClicEnElFondoLoCierraYEnLaCajaNo)

@@ -7,11 +7,11 @@
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_guionizados.h"
-#include "modules/configuracion/dialogo_confirmacion.h"
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "shell/apariencia.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_seleccion.h"
+#include "shell/dialogo_confirmacion.h"
 #include "shell/preguntar.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +28,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <iostream>
-#include <limits>
 
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
@@ -100,27 +97,15 @@ TEST_F(PaginaProyectoPrueba, AbreSinEsperarLasFotosYSusMiniaturasLleganDespues)
     const QString sinArchivos = proyectoCon(QStringLiteral("Sin archivos"), {});
 
     // From the list, as a student opens a project, until the page is on screen and the window has nothing left
-    // to do. The fastest of several tries, so that a busy computer does not decide.
+    // to do: the photos are not read for that (how long it takes beside an empty project is measured in bench/).
     auto abrir = [&](const QString& id) {
         irA(QStringLiteral("proyectos"));
         hastaQuieto();
-        QElapsedTimer reloj;
-        reloj.start();
         irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
         hastaQuieto();
-        const qint64 tiempo = reloj.nsecsElapsed();
         EXPECT_TRUE(pantalla()->pagina() && pantalla()->pagina()->isVisible());
-        return tiempo;
     };
-    abrir(conFotos);
     abrir(sinArchivos);
-    qint64 con = std::numeric_limits<qint64>::max(), sin = con;
-    for (int vuelta = 0; vuelta < 7; ++vuelta) {
-        con = std::min(con, abrir(conFotos));
-        sin = std::min(sin, abrir(sinArchivos));
-    }
-    std::cout << "Open with ten 4000x3000 photos: " << con / 1000 << " us; without files: " << sin / 1000 << " us\n";
-    EXPECT_LT(double(con), 1.2 * double(sin));
 
     // Nothing was decoded for a tab that was never shown.
     abrir(conFotos);

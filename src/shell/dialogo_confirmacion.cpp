@@ -1,4 +1,4 @@
-#include "modules/configuracion/dialogo_confirmacion.h"
+#include "shell/dialogo_confirmacion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,8 @@
 namespace vellisca {
 
 DialogoConfirmacion::DialogoConfirmacion(const QString& titulo, const QString& pregunta, const QString& accion,
-                                         QWidget* ventana, std::function<void()> alConfirmar)
+                                         QWidget* ventana, std::function<void()> alConfirmar,
+                                         const QString& textoCancelar)
     : Dialogo(titulo, ventana), alConfirmar_(std::move(alConfirmar))
 {
     setObjectName(QStringLiteral("confirmacion"));
@@ -20,7 +21,7 @@ DialogoConfirmacion::DialogoConfirmacion(const QString& titulo, const QString& p
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"));
+    cancelar_ = new QPushButton(textoCancelar);
     cancelar_->setObjectName(QStringLiteral("cancelar"));
     confirmar_ = new QPushButton(accion);
     confirmar_->setObjectName(QStringLiteral("confirmar"));
