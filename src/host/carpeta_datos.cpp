@@ -1,12 +1,15 @@
 #include "host/carpeta_datos.h"
 
 #include "base/error.h"
+#include "base/fallo_sistema.h"
 #include "base/identidad.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace vellisca {
 
@@ -31,9 +34,9 @@ QString prepararCarpetaDatos(const QString& carpeta)
     // Permissions alone do not tell (read-only mounts, full disks): write and remove a small file.
     QFile prueba(QDir(absoluta).filePath(QStringLiteral(".prueba-escritura")));
     if (!prueba.open(QIODevice::WriteOnly) || prueba.write("ok") != 2) {
-        const QString motivo = prueba.errorString();
+        const QString motivo = fallo_sistema::desdeArchivo(prueba, errno, AccesoArchivo::escritura);
         prueba.remove();
-        throw fallo(QStringLiteral("no se puede escribir en ella (%1).").arg(motivo));
+        throw fallo(motivo);
     }
     prueba.close();
     prueba.remove();

@@ -1,6 +1,7 @@
 #include "modules/proyectos/pestana_archivos.h"
 
 #include "base/enrutador.h"
+#include "base/fallo_sistema.h"
 #include "base/fechas.h"
 #include "base/listas_por_id.h"
 #include "base/numeros.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -59,7 +61,8 @@ void copiarConProgreso(QFile& origen, QIODevice& destino, const Progreso& progre
             throw OperacionCancelada();
         const qint64 leidos = origen.read(bloque.data(), bloque.size());
         if (leidos < 0)
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(origen.errorString()));
+            throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
         if (leidos == 0)
             return;
         escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
@@ -326,7 +329,8 @@ void PestanaArchivos::guardarCopia(const QString& id)
         [origen, destino = *destino](const Progreso& progreso) {
             QFile entrada(origen);
             if (!entrada.open(QIODevice::ReadOnly))
-                throw Error(QStringLiteral("No se pudo leer el archivo: %1").arg(entrada.errorString()));
+                throw Error(QStringLiteral("No se pudo leer el archivo: %1")
+                                .arg(fallo_sistema::desdeArchivo(entrada, errno, AccesoArchivo::lectura)));
             escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarConProgreso(entrada, copia, progreso); });
         },
         [](const TrabajoConProgreso::Resultado& resultado) {

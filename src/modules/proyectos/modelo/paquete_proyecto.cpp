@@ -1,5 +1,6 @@
 #include "modules/proyectos/modelo/paquete_proyecto.h"
 
+#include "base/fallo_sistema.h"
 #include "base/json_externo.h"
 #include "files/almacen_archivos.h"
 #include "files/base64.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <set>
@@ -138,7 +140,8 @@ void escribirPaquete(const PaqueteProyecto& paquete, QIODevice& destino, const P
 {
     auto escribir = [&](const std::string& parte) {
         if (destino.write(parte.data(), qint64(parte.size())) != qint64(parte.size()))
-            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(destino.errorString()));
+            throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                            .arg(fallo_sistema::desdeDispositivo(destino, errno, AccesoArchivo::escritura)));
     };
     // Written by hand around the files, so that no file is ever in memory whole, nor the package text.
     escribir("{\"formato\":" + compacto(paqueteProyecto::formato.toStdString()) +
@@ -286,7 +289,9 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
                 const bool nuevo = almacenamiento.guardarContenidoDesde(entrante.id, [&](QIODevice& destino) {
                     decodificarBase64(base64, [&](QByteArrayView bytes) {
                         if (destino.write(bytes.data(), bytes.size()) != bytes.size())
-                            throw Error(QStringLiteral("No se pudo escribir el archivo: %1").arg(destino.errorString()));
+                            throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
+                                            .arg(fallo_sistema::desdeDispositivo(destino, errno,
+                                                                                 AccesoArchivo::escritura)));
                         hecho += bytes.size() * 4 / 3;
                         avanzar(progreso, hecho, total);
                     });
