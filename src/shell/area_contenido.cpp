@@ -56,6 +56,9 @@ AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
     desplazable_ = new QScrollArea;
     desplazable_->setWidgetResizable(true);
     desplazable_->setFrameShape(QFrame::NoFrame);
+    // The scroll bar's room is always kept, so a page does not shift sideways when it grows taller than the
+    // window (the month view beside the week view, a list that fills up).
+    desplazable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pila_->addWidget(desplazable_);
 }
 

@@ -57,6 +57,8 @@ const QImage& BotonMarca::imagenMarca()
     claveImagen_ = clave;
     imagen_ = CacheImagenes::instancia().obtener(clave, [&] {
         QImage dibujo(lado * escala, QImage::Format_ARGB32_Premultiplied);
+        if (dibujo.isNull())
+            return dibujo; // a button squeezed to nothing has nothing to draw
         dibujo.setDevicePixelRatio(escala);
         dibujo.fill(Qt::transparent);
         QPainter pintor(&dibujo);

@@ -59,6 +59,8 @@ QImage pintarIcono(const QString& nombre, const QSize& tamano, const QColor& col
                    qreal escala)
 {
     QImage imagen(tamano * escala, QImage::Format_ARGB32_Premultiplied);
+    if (imagen.isNull())
+        return imagen; // nothing to draw on (an empty size): no painter on a null picture
     imagen.setDevicePixelRatio(escala);
     imagen.fill(Qt::transparent);
     QPainter painter(&imagen);

@@ -111,6 +111,19 @@ TEST(EntradaLateral, UnTituloRecortadoSeLeeEnteroEnSuAyuda)
     }
 }
 
+// A short page and a long one start their content at the same place and have the same width.
+TEST_F(MarcoPrueba, LaPaginaNoSeCorreAlCrecer)
+{
+    irA(QStringLiteral("calendario"));
+    QApplication::processEvents();
+    QScrollArea* area = marco->area()->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const int anchoCorta = area->viewport()->width();
+    area->widget()->setMinimumHeight(area->viewport()->height() * 3); // now it has to scroll
+    QApplication::processEvents();
+    EXPECT_EQ(area->viewport()->width(), anchoCorta);
+}
+
 TEST_F(MarcoPrueba, CtrlKBuscaYEnterAbreElResultado)
 {
     QTest::keyClick(marco.get(), Qt::Key_K, Qt::ControlModifier);

@@ -131,6 +131,7 @@ TEST_F(CalendarioPrueba, CrearUnEventoConDobleClicYVerloEnElMesYLaSemana)
     ASSERT_TRUE(fin->isEnabled());
     // On the box: a check box stretched wider than its label takes clicks only on the box and the label.
     QTest::mouseClick(fin->interruptor(), Qt::LeftButton, {}, QPoint(6, fin->interruptor()->height() / 2));
+    EXPECT_EQ(fin->hora().value_or(QString()), QStringLiteral("11:00")); // an hour after the typed start
     escribirHora(fin, "10:00");
     EXPECT_EQ(mensaje(dialogo, "fin"), QStringLiteral("La hora de fin debe ser posterior a la de inicio."));
     escribirHora(fin, "12:00");
