@@ -51,6 +51,9 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
     vaciar_->setToolTip(QStringLiteral("Quitar la fecha"));
     vaciar_->setAccessibleName(QStringLiteral("Quitar la fecha"));
     fila->addWidget(vaciar_);
+    // Tab goes from the date to the next field; the calendar is one Alt+↓ away, emptying is a Backspace away.
+    abrirCalendario_->setFocusPolicy(Qt::NoFocus);
+    vaciar_->setFocusPolicy(Qt::NoFocus);
     columna->addLayout(fila);
 
     // A popup of its own: above everything, closed by Escape or a click elsewhere, with or without a window manager.

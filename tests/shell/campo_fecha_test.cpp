@@ -79,7 +79,7 @@ TEST_F(CampoFechaEnDialogo, SeEscribeLaFechaYTabSigueAlSiguienteCampo)
     EXPECT_EQ(cambios.size(), 1);
 
     QTest::keyClick(campo->editor(), Qt::Key_Tab);
-    EXPECT_TRUE(esperarHasta([&] { return QApplication::focusWidget() != campo->editor(); }));
+    EXPECT_TRUE(esperarHasta([&] { return QApplication::focusWidget() == despues; }));
     EXPECT_EQ(campo->editor()->text(), QStringLiteral("20/01/2027")); // written in full once left
 
     // Something that is not a date goes back to the last date when the field is left; emptying it empties it.
