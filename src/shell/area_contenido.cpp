@@ -6,6 +6,8 @@
 #include "shell/intentar.h"
 #include "shell/pantalla_modulo.h"
 #include "shell/vacio.h"
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace vellisca {
@@ -51,6 +54,8 @@ AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
     : QWidget(padre), fabrica_(std::move(fabrica))
 {
     setObjectName(QStringLiteral("contenido"));
+    reserva_ = new QWidget(this);
+    reserva_->hide();
     pila_ = new QStackedLayout(this);
     pila_->setContentsMargins(0, 0, 0, 0);
     desplazable_ = new QScrollArea;
@@ -84,7 +89,8 @@ void AreaContenido::mostrarRuta(const Ruta& ruta)
     ruta_ = efectiva;
     if (modulo->id != modulo_ || !error_.isEmpty()) {
         modulo_ = modulo->id;
-        crearPantalla(efectiva);
+        if (!volverAGuardada(efectiva))
+            crearPantalla(efectiva);
         return;
     }
     if (!pantalla_)
@@ -96,32 +102,119 @@ void AreaContenido::mostrarRuta(const Ruta& ruta)
     }
 }
 
-void AreaContenido::colocar(QWidget* widget, bool completo)
+void AreaContenido::colocar(QWidget* widget, bool completo, PantallaModulo* pantalla)
 {
-    // Whole-area screens have no margins and manage their own scrolling.
-    if (actual_) {
-        if (desplazable_->widget() == actual_)
-            desplazable_->takeWidget();
-        else
-            pila_->removeWidget(actual_);
-        actual_->deleteLater();
+    retirarActual();
+    QWidget* contenedor = widget;
+    if (!completo) {
+        // Whole-area screens have no margins and manage their own scrolling.
+        auto* marco = new PaginaDesplazable;
+        auto* columna = new QVBoxLayout(marco);
+        const Apariencia& a = Apariencia::instancia();
+        columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
+        columna->addWidget(widget);
+        // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
+        columna->addStretch(0);
+        contenedor = marco;
     }
-    actual_ = widget;
+    poner(contenedor, completo);
+    if (pantalla)
+        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, completo, hayAlmacen() ? &almacen() : nullptr, {}};
+}
+
+void AreaContenido::poner(QWidget* contenedor, bool completo)
+{
+    actual_ = contenedor;
     if (completo) {
-        pila_->addWidget(widget);
-        pila_->setCurrentWidget(widget);
+        pila_->addWidget(contenedor);
+        pila_->setCurrentWidget(contenedor);
         return;
     }
-    auto* marco = new PaginaDesplazable;
-    auto* columna = new QVBoxLayout(marco);
-    const Apariencia& a = Apariencia::instancia();
-    columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
-    columna->addWidget(widget);
-    // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
-    columna->addStretch(0);
-    actual_ = marco;
-    desplazable_->setWidget(marco);
+    desplazable_->setWidget(contenedor);
     pila_->setCurrentWidget(desplazable_);
+}
+
+void AreaContenido::retirarActual()
+{
+    if (!actual_)
+        return;
+    if (desplazable_->widget() == actual_)
+        desplazable_->takeWidget();
+    else
+        pila_->removeWidget(actual_);
+    const bool guardable = enUso_ && enUso_->contenedor == actual_ && enUso_->pantalla;
+    if (!guardable) {
+        actual_->deleteLater();
+    } else {
+        actual_->hide();
+        actual_->setParent(reserva_);
+        guardadas_.push_front(std::move(*enUso_));
+        if (hayAlmacen())
+            connect(&almacen(), &Almacen::coleccionCambiada, this, &AreaContenido::anotarCambio, Qt::UniqueConnection);
+        while (guardadas_.size() > maximoGuardadas) {
+            if (guardadas_.back().contenedor)
+                guardadas_.back().contenedor->deleteLater();
+            guardadas_.pop_back();
+        }
+    }
+    enUso_.reset();
+    actual_ = nullptr;
+}
+
+void AreaContenido::anotarCambio(const QString& coleccion)
+{
+    for (PantallaGuardada& guardada : guardadas_)
+        guardada.cambios.insert(coleccion);
+}
+
+bool AreaContenido::volverAGuardada(const Ruta& ruta)
+{
+    const auto encontrada = std::find_if(guardadas_.begin(), guardadas_.end(),
+                                         [&](const PantallaGuardada& g) { return g.modulo == ruta.modulo; });
+    if (encontrada == guardadas_.end())
+        return false;
+    PantallaGuardada guardada = std::move(*encontrada);
+    guardadas_.erase(encontrada);
+    if (!guardada.pantalla || !guardada.contenedor)
+        return false;
+    // Up to date when nothing it shows changed meanwhile, or when it can bring itself up to date; built again
+    // otherwise (and always after the store itself was replaced).
+    const bool mismoAlmacen = guardada.almacen == (hayAlmacen() ? &almacen() : nullptr);
+    bool vigente = mismoAlmacen && std::none_of(guardada.cambios.begin(), guardada.cambios.end(),
+                                                [&](const QString& c) { return guardada.pantalla->dependeDe(c); });
+    if (!vigente && mismoAlmacen) {
+        try {
+            vigente = guardada.pantalla->ponerseAlDia();
+        } catch (...) {
+            vigente = false;
+        }
+    }
+    if (!vigente) {
+        guardada.contenedor->deleteLater();
+        return false;
+    }
+    error_.clear();
+    retirarActual();
+    guardada.cambios.clear();
+    poner(guardada.contenedor, guardada.completo);
+    pantalla_ = guardada.pantalla;
+    enUso_ = std::move(guardada);
+    try {
+        pantalla_->mostrar(ruta.sub, ruta.id);
+    } catch (...) {
+        mostrarError(mensajeDe(std::current_exception()));
+        return true;
+    }
+    actual_->show();
+    return true;
+}
+
+QStringList AreaContenido::modulosGuardados() const
+{
+    QStringList modulos;
+    for (const PantallaGuardada& guardada : guardadas_)
+        modulos.append(guardada.modulo);
+    return modulos;
 }
 
 void AreaContenido::mostrarPendiente()
@@ -159,7 +252,7 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
     // belongs to the window and not to a page that is not there yet; kept hidden while it builds, then shown at
     // once with everything it built.
     nueva->hide();
-    colocar(nueva, modulo->completo);
+    colocar(nueva, modulo->completo, nueva);
     pantalla_ = nueva;
     try {
         nueva->mostrar(ruta.sub, ruta.id);
@@ -188,6 +281,7 @@ QWidget* AreaContenido::crearPendiente(const Modulo& modulo)
 void AreaContenido::mostrarError(const QString& mensaje)
 {
     pantalla_ = nullptr;
+    enUso_.reset(); // a screen that failed is not kept
     error_ = mensaje;
     const Modulo* modulo = buscarModulo(modulo_);
     auto* aviso = new Aviso(TipoAviso::error,

@@ -2,9 +2,13 @@
 
 #include "base/ruta.h"
 
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QStackedLayout;
@@ -14,13 +18,17 @@ namespace vellisca {
 class PantallaModulo;
 struct Modulo;
 
-// Where the current module's screen lives: it is created when the module changes, kept while only the sub-screen
-// or id change, and guarded so that a failing screen shows an error notice instead of taking the window down.
+// Where the current module's screen lives: it is created when the module is first entered, kept while only the
+// sub-screen or id change, kept hidden when another module is shown (the last few, for a fast return, brought up
+// to date from what changed meanwhile), and guarded so that a failing screen shows an error notice instead of
+// taking the window down.
 class AreaContenido : public QWidget {
     Q_OBJECT
 
 public:
     using Fabrica = std::function<PantallaModulo*(const QString& moduloId)>;
+    // Hidden screens kept for a return, beside the one shown.
+    static constexpr std::size_t maximoGuardadas = 6;
 
     // The factory gives each module's screen: the window passes the program's own, tests may pass theirs.
     explicit AreaContenido(Fabrica fabrica, QWidget* padre = nullptr);
@@ -39,17 +47,36 @@ public:
     void esperarPrimerCuadro() { diferir_ = true; }
     void mostrarPendiente();
 
+    // The modules whose screens are kept hidden, the most recent first.
+    QStringList modulosGuardados() const;
+
 private:
+    struct PantallaGuardada {
+        QString modulo;
+        QPointer<QWidget> contenedor;
+        QPointer<PantallaModulo> pantalla;
+        bool completo = false;
+        const void* almacen = nullptr; // the store it was built from
+        QSet<QString> cambios;         // collections changed while it was hidden
+    };
+
+    bool volverAGuardada(const Ruta& ruta);
+    void retirarActual();
+    void poner(QWidget* contenedor, bool completo);
+    void anotarCambio(const QString& coleccion);
     void crearPantalla(const Ruta& ruta);
     void mostrarError(const QString& mensaje);
     static QWidget* crearPendiente(const Modulo& modulo);
     void reintentar();
-    void colocar(QWidget* widget, bool completo);
+    void colocar(QWidget* widget, bool completo, PantallaModulo* pantalla = nullptr);
 
     Fabrica fabrica_;
     QStackedLayout* pila_;
     QScrollArea* desplazable_;
     QWidget* actual_ = nullptr;
+    QWidget* reserva_; // hidden parent of the kept screens
+    std::optional<PantallaGuardada> enUso_;
+    std::deque<PantallaGuardada> guardadas_;
     PantallaModulo* pantalla_ = nullptr;
     QString modulo_;
     Ruta ruta_;

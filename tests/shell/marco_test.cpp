@@ -124,6 +124,27 @@ TEST_F(MarcoPrueba, LaPaginaNoSeCorreAlCrecer)
     EXPECT_EQ(area->viewport()->width(), anchoCorta);
 }
 
+// A screen left for another module is kept and comes back as it was; only a few are kept, the oldest freed first.
+TEST_F(MarcoPrueba, UnaPantallaDejadaSeGuardaYVuelveTalCual)
+{
+    AlmacenTemporal almacen;
+    irA(QStringLiteral("escala"));
+    PantallaModulo* escala = marco->area()->pantalla();
+    ASSERT_NE(escala, nullptr);
+    irA(QStringLiteral("calculadoras"));
+    EXPECT_EQ(marco->area()->modulosGuardados().front(), QStringLiteral("escala"));
+    irA(QStringLiteral("escala"));
+    EXPECT_EQ(marco->area()->pantalla(), escala);
+    EXPECT_TRUE(escala->isVisible());
+    EXPECT_FALSE(marco->area()->modulosGuardados().contains(QStringLiteral("escala")));
+
+    for (const char* id : {"calendario", "planificador", "favoritos", "configuracion", "calculadoras", "inicio",
+                           "proyectos", "ayuda"})
+        irA(QString::fromLatin1(id));
+    EXPECT_LE(marco->area()->modulosGuardados().size(), static_cast<qsizetype>(AreaContenido::maximoGuardadas));
+    EXPECT_FALSE(marco->area()->modulosGuardados().contains(QStringLiteral("escala"))) << "the oldest is freed";
+}
+
 TEST_F(MarcoPrueba, CtrlKBuscaYEnterAbreElResultado)
 {
     QTest::keyClick(marco.get(), Qt::Key_K, Qt::ControlModifier);

@@ -260,6 +260,18 @@ QString PantallaCalendario::tituloPeriodo() const
     return QStringLiteral("%1 de %2").arg(nombreMes(partes.mes)).arg(partes.anio);
 }
 
+bool PantallaCalendario::dependeDe(const QString& coleccion) const
+{
+    // Events, and the deliveries and deadlines of projects and tasks.
+    return coleccion == colecciones::eventos || coleccion == colecciones::tareas || coleccion == colecciones::proyectos;
+}
+
+bool PantallaCalendario::ponerseAlDia()
+{
+    recargar();
+    return true;
+}
+
 void PantallaCalendario::recargar()
 {
     intentar([this] { datos_ = leerDatosAgenda(); });

@@ -35,6 +35,8 @@ public:
     explicit PantallaCalendario(QWidget* padre = nullptr);
 
     void mostrar(const QString& sub, const QString& id) override;
+    bool dependeDe(const QString& coleccion) const override;
+    bool ponerseAlDia() override;
 
     const QString& seleccionada() const { return seleccionada_; }
     const QString& vista() const { return vista_; }

@@ -11,6 +11,7 @@
 #include "shell/cabecera.h"
 #include "shell/pestanas.h"
 #include "shell/vacio.h"
+#include "store/colecciones.h"
 
 #include <QVBoxLayout>
 
@@ -46,6 +47,11 @@ PantallaEscala::PantallaEscala(double escalaPreferida, QWidget* padre)
     cuerpo_ = new QVBoxLayout;
     cuerpo_->setContentsMargins(0, 0, 0, 0);
     columna->addLayout(cuerpo_, 1);
+}
+
+bool PantallaEscala::dependeDe(const QString& coleccion) const
+{
+    return coleccion == colecciones::progreso; // the exercises' score
 }
 
 void PantallaEscala::mostrar(const QString& sub, const QString&)

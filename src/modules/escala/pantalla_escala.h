@@ -18,6 +18,7 @@ public:
     explicit PantallaEscala(double escalaPreferida = 100, QWidget* padre = nullptr);
 
     void mostrar(const QString& sub, const QString& id) override;
+    bool dependeDe(const QString& coleccion) const override;
 
     const QString& sub() const { return sub_; }
     QWidget* pestanaActual() const { return actual_; }

@@ -11,6 +11,7 @@ class PantallaBienvenida : public PantallaModulo {
 public:
     explicit PantallaBienvenida(QWidget* padre = nullptr);
     void mostrar(const QString&, const QString&) override {}
+    bool dependeDe(const QString&) const override { return false; }
 };
 
 } // namespace vellisca

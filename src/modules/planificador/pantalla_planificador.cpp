@@ -182,6 +182,17 @@ void PantallaPlanificador::mostrar(const QString& sub, const QString&)
         abrirDialogo({});
 }
 
+bool PantallaPlanificador::dependeDe(const QString& coleccion) const
+{
+    return coleccion == colecciones::tareas || coleccion == colecciones::proyectos;
+}
+
+bool PantallaPlanificador::ponerseAlDia()
+{
+    recargar();
+    return true;
+}
+
 void PantallaPlanificador::recargar()
 {
     intentar([this] {

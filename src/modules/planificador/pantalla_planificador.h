@@ -29,6 +29,8 @@ class PantallaPlanificador : public PantallaModulo {
 public:
     explicit PantallaPlanificador(QWidget* padre = nullptr);
     void mostrar(const QString& sub, const QString& id) override;
+    bool dependeDe(const QString& coleccion) const override;
+    bool ponerseAlDia() override;
 
     void recargar();
     void cambiarEstado(const QString& id, const QString& estado);

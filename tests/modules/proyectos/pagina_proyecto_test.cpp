@@ -291,3 +291,27 @@ TEST_F(PaginaProyectoPrueba, CabeEnLaVentanaMasPequenaYAprovechaLaGrande)
 }
 
 } // namespace
+
+namespace {
+
+// The project screen is kept while the student is in the planner; what changed there shows on the way back.
+TEST_F(PaginaProyectoPrueba, AlVolverMuestraLoQueCambioMientrasEstabaOculta)
+{
+    const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Museo"}}));
+    irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    ASSERT_NE(pantalla()->pagina(), nullptr);
+    EXPECT_EQ(pantalla()->pagina()->campoNombre()->text(), QStringLiteral("Museo"));
+
+    irA(QStringLiteral("planificador"));
+    EXPECT_TRUE(marco->area()->modulosGuardados().contains(QStringLiteral("proyectos")));
+    // A task of the project and the project's name change while its page is hidden.
+    Json doc = proyecto(id);
+    doc["nombre"] = "Museo de sitio";
+    guardarProyecto(id, doc);
+
+    irA(QStringLiteral("proyectos"), QStringLiteral("p"), id);
+    ASSERT_NE(pantalla()->pagina(), nullptr);
+    EXPECT_TRUE(esperarHasta([&] { return pantalla()->pagina()->campoNombre()->text() == QStringLiteral("Museo de sitio"); }));
+}
+
+} // namespace
