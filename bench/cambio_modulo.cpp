@@ -1,10 +1,12 @@
-// Switching between two module screens (favourites and settings, both reading the store), each switch drawn,
-// beside the floor: replacing a page of a plain Qt window with a new one holding a label, drawn.
+// Switching between two module screens (favourites and settings, both reading the store), each switch drawn:
+// a return to a kept screen (budget 2 ms) and a first visit that builds it (budget 8 ms), beside the floor:
+// replacing a page of a plain Qt window with a new one holding a label, drawn.
 #include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "host/pantallas.h"
 #include "shell/apariencia.h"
+#include "shell/area_contenido.h"
 #include "shell/marco.h"
 #include "shell/servicios_nativos_qt.h"
 #include "store/almacen.h"
@@ -22,7 +24,8 @@ using namespace vellisca;
 
 namespace {
 
-void BM_CambioEntreDosModulos(benchmark::State& estado)
+// Both screens are kept after their first visit; `primeraVisita` frees them before every switch.
+void cambiarEntreDosModulos(benchmark::State& estado, bool primeraVisita)
 {
     QTemporaryDir carpeta;
     establecerAlmacen(std::make_shared<Almacen>(carpeta.path()));
@@ -35,6 +38,12 @@ void BM_CambioEntreDosModulos(benchmark::State& estado)
     QApplication::processEvents();
     bool alterno = false;
     for (auto _ : estado) {
+        if (primeraVisita) {
+            estado.PauseTiming();
+            marco.area()->soltarGuardadas();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            estado.ResumeTiming();
+        }
         irA(alterno ? QStringLiteral("favoritos") : QStringLiteral("configuracion"));
         alterno = !alterno;
         marco.repaint();
@@ -42,6 +51,16 @@ void BM_CambioEntreDosModulos(benchmark::State& estado)
     }
     establecerPlataforma(nullptr, nullptr);
     establecerAlmacen(nullptr);
+}
+
+void BM_VueltaAUnModuloGuardado(benchmark::State& estado)
+{
+    cambiarEntreDosModulos(estado, false);
+}
+
+void BM_PrimeraVisitaDeUnModulo(benchmark::State& estado)
+{
+    cambiarEntreDosModulos(estado, true);
 }
 
 void BM_PisoCambioDePaginaQt(benchmark::State& estado)
@@ -63,7 +82,8 @@ void BM_PisoCambioDePaginaQt(benchmark::State& estado)
 
 } // namespace
 
-BENCHMARK(BM_CambioEntreDosModulos)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VueltaAUnModuloGuardado)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrimeraVisitaDeUnModulo)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PisoCambioDePaginaQt)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)

@@ -54,17 +54,8 @@ AreaContenido::AreaContenido(Fabrica fabrica, QWidget* padre)
     : QWidget(padre), fabrica_(std::move(fabrica))
 {
     setObjectName(QStringLiteral("contenido"));
-    reserva_ = new QWidget(this);
-    reserva_->hide();
     pila_ = new QStackedLayout(this);
     pila_->setContentsMargins(0, 0, 0, 0);
-    desplazable_ = new QScrollArea;
-    desplazable_->setWidgetResizable(true);
-    desplazable_->setFrameShape(QFrame::NoFrame);
-    // The scroll bar's room is always kept, so a page does not shift sideways when it grows taller than the
-    // window (the month view beside the week view, a list that fills up).
-    desplazable_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pila_->addWidget(desplazable_);
 }
 
 bool AreaContenido::puedeSalir() const
@@ -95,6 +86,10 @@ void AreaContenido::mostrarRuta(const Ruta& ruta)
     }
     if (!pantalla_)
         return;
+    if (enUso_) {
+        enUso_->sub = efectiva.sub;
+        enUso_->id = efectiva.id;
+    }
     try {
         pantalla_->mostrar(efectiva.sub, efectiva.id);
     } catch (...) {
@@ -107,7 +102,8 @@ void AreaContenido::colocar(QWidget* widget, bool completo, PantallaModulo* pant
     retirarActual();
     QWidget* contenedor = widget;
     if (!completo) {
-        // Whole-area screens have no margins and manage their own scrolling.
+        // Whole-area screens have no margins and manage their own scrolling; the others scroll in an area of their
+        // own, kept with them, so a return shows them without moving a widget from one parent to another.
         auto* marco = new PaginaDesplazable;
         auto* columna = new QVBoxLayout(marco);
         const Apariencia& a = Apariencia::instancia();
@@ -115,45 +111,52 @@ void AreaContenido::colocar(QWidget* widget, bool completo, PantallaModulo* pant
         columna->addWidget(widget);
         // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
         columna->addStretch(0);
-        contenedor = marco;
+        auto* desplazable = new QScrollArea;
+        desplazable->setWidgetResizable(true);
+        desplazable->setFrameShape(QFrame::NoFrame);
+        // The scroll bar's room is always kept, so a page does not shift sideways when it grows taller than the
+        // window (the month view beside the week view, a list that fills up).
+        desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        desplazable->setWidget(marco);
+        contenedor = desplazable;
     }
-    poner(contenedor, completo);
+    poner(contenedor);
     if (pantalla)
-        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, completo, hayAlmacen() ? &almacen() : nullptr, {}};
+        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, completo,
+                                  hayAlmacen() ? &almacen() : nullptr, {}, ruta_.sub, ruta_.id};
 }
 
-void AreaContenido::poner(QWidget* contenedor, bool completo)
+QScrollArea* AreaContenido::desplazable() const
+{
+    return qobject_cast<QScrollArea*>(actual_);
+}
+
+void AreaContenido::poner(QWidget* contenedor)
 {
     actual_ = contenedor;
-    if (completo) {
+    if (pila_->indexOf(contenedor) < 0)
         pila_->addWidget(contenedor);
-        pila_->setCurrentWidget(contenedor);
-        return;
-    }
-    desplazable_->setWidget(contenedor);
-    pila_->setCurrentWidget(desplazable_);
+    pila_->setCurrentWidget(contenedor);
 }
 
 void AreaContenido::retirarActual()
 {
     if (!actual_)
         return;
-    if (desplazable_->widget() == actual_)
-        desplazable_->takeWidget();
-    else
-        pila_->removeWidget(actual_);
     const bool guardable = enUso_ && enUso_->contenedor == actual_ && enUso_->pantalla;
     if (!guardable) {
+        pila_->removeWidget(actual_);
         actual_->deleteLater();
     } else {
-        actual_->hide();
-        actual_->setParent(reserva_);
+        // It stays in the stack, hidden behind the next one.
         guardadas_.push_front(std::move(*enUso_));
         if (hayAlmacen())
             connect(&almacen(), &Almacen::coleccionCambiada, this, &AreaContenido::anotarCambio, Qt::UniqueConnection);
         while (guardadas_.size() > maximoGuardadas) {
-            if (guardadas_.back().contenedor)
-                guardadas_.back().contenedor->deleteLater();
+            if (QWidget* vieja = guardadas_.back().contenedor) {
+                pila_->removeWidget(vieja);
+                vieja->deleteLater();
+            }
             guardadas_.pop_back();
         }
     }
@@ -190,23 +193,40 @@ bool AreaContenido::volverAGuardada(const Ruta& ruta)
         }
     }
     if (!vigente) {
+        pila_->removeWidget(guardada.contenedor);
         guardada.contenedor->deleteLater();
         return false;
     }
     error_.clear();
     retirarActual();
     guardada.cambios.clear();
-    poner(guardada.contenedor, guardada.completo);
+    poner(guardada.contenedor);
     pantalla_ = guardada.pantalla;
+    // Back on the route it showed, it is shown as it was; another sub-screen or document is shown as usual.
+    const bool mismaRuta = guardada.sub == ruta.sub && guardada.id == ruta.id;
+    guardada.sub = ruta.sub;
+    guardada.id = ruta.id;
     enUso_ = std::move(guardada);
-    try {
-        pantalla_->mostrar(ruta.sub, ruta.id);
-    } catch (...) {
-        mostrarError(mensajeDe(std::current_exception()));
-        return true;
+    if (!mismaRuta) {
+        try {
+            pantalla_->mostrar(ruta.sub, ruta.id);
+        } catch (...) {
+            mostrarError(mensajeDe(std::current_exception()));
+            return true;
+        }
     }
     actual_->show();
     return true;
+}
+
+void AreaContenido::soltarGuardadas()
+{
+    for (PantallaGuardada& guardada : guardadas_)
+        if (QWidget* contenedor = guardada.contenedor) {
+            pila_->removeWidget(contenedor);
+            contenedor->deleteLater();
+        }
+    guardadas_.clear();
 }
 
 QStringList AreaContenido::modulosGuardados() const

@@ -47,8 +47,13 @@ public:
     void esperarPrimerCuadro() { diferir_ = true; }
     void mostrarPendiente();
 
+    // The scrolling area of the shown screen; none for a screen that scrolls by itself.
+    QScrollArea* desplazable() const;
+
     // The modules whose screens are kept hidden, the most recent first.
     QStringList modulosGuardados() const;
+    // Frees every kept screen: the next visit of each builds it again.
+    void soltarGuardadas();
 
 private:
     struct PantallaGuardada {
@@ -58,11 +63,13 @@ private:
         bool completo = false;
         const void* almacen = nullptr; // the store it was built from
         QSet<QString> cambios;         // collections changed while it was hidden
+        QString sub;                   // the route it last showed
+        QString id;
     };
 
     bool volverAGuardada(const Ruta& ruta);
     void retirarActual();
-    void poner(QWidget* contenedor, bool completo);
+    void poner(QWidget* contenedor);
     void anotarCambio(const QString& coleccion);
     void crearPantalla(const Ruta& ruta);
     void mostrarError(const QString& mensaje);
@@ -72,9 +79,7 @@ private:
 
     Fabrica fabrica_;
     QStackedLayout* pila_;
-    QScrollArea* desplazable_;
     QWidget* actual_ = nullptr;
-    QWidget* reserva_; // hidden parent of the kept screens
     std::optional<PantallaGuardada> enUso_;
     std::deque<PantallaGuardada> guardadas_;
     PantallaModulo* pantalla_ = nullptr;

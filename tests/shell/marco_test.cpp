@@ -116,7 +116,7 @@ TEST_F(MarcoPrueba, LaPaginaNoSeCorreAlCrecer)
 {
     irA(QStringLiteral("calendario"));
     QApplication::processEvents();
-    QScrollArea* area = marco->area()->findChild<QScrollArea*>();
+    QScrollArea* area = marco->area()->desplazable();
     ASSERT_NE(area, nullptr);
     const int anchoCorta = area->viewport()->width();
     area->widget()->setMinimumHeight(area->viewport()->height() * 3); // now it has to scroll

@@ -75,7 +75,7 @@ protected:
     }
 
     // The scrolling area the screens live in.
-    QScrollArea* desplazable() const { return marco->area()->findChild<QScrollArea*>(); }
+    QScrollArea* desplazable() const { return marco->area()->desplazable(); }
 
     // Whether the widget is shown and wholly inside the part of the window the content area shows, without
     // scrolling.
