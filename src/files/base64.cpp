@@ -15,9 +15,9 @@ namespace vellisca {
 
 namespace {
 
-// A multiple of 3 bytes, so that every piece but the last encodes without padding; large enough that the writes
-// cost little beside the encoding.
-constexpr qint64 bloqueCodificar = 3 * (1 << 20);
+// A multiple of 3 bytes, so that every piece but the last encodes without padding: 1 MiB of text per write, few
+// enough writes to cost little, small enough to stay in the processor's cache between encoding and writing.
+constexpr qint64 bloqueCodificar = 3 * (1 << 18);
 // A multiple of 4 characters.
 constexpr size_t bloqueDecodificar = 4 * (1 << 18);
 
