@@ -2,11 +2,13 @@
 
 #include "base/fallo_sistema.h"
 #include "base/json_externo.h"
+#include "base/lector_json_por_partes.h"
 #include "files/almacen_archivos.h"
 #include "files/base64.h"
+#include "files/contenido_entrante.h"
+#include "files/decodificador_base64.h"
 #include "files/id_contenido.h"
 #include "files/plataforma_actual.h"
-#include "files/resumen_sha256.h"
 #include "models/documento_paint.h"
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
@@ -17,12 +19,13 @@
 #include "store/identificadores.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -54,13 +57,6 @@ void avanzar(const Progreso& progreso, qint64 hecho, qint64 total)
     if (progreso && !progreso(hecho, total))
         throw OperacionCancelada();
 }
-
-// One file of a package once its Base64 has been checked: where its text is and what its bytes are.
-struct ArchivoEntrante {
-    std::string clave;
-    QString id;
-    qint64 tamano = 0;
-};
 
 } // namespace
 
@@ -154,7 +150,7 @@ void escribirPaquete(const PaqueteProyecto& paquete, QIODevice& destino, const P
     for (qsizetype i = 0; i < paquete.archivos.size(); ++i) {
         const QString& contenido = paquete.archivos[i];
         QFile archivo(archivos.rutaContenido(contenido));
-        if (!archivo.open(QIODevice::ReadOnly))
+        if (!archivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Error(QStringLiteral("Falta la copia del archivo en la carpeta de datos."));
         escribir((i > 0 ? "," : "") + compacto(contenido.toStdString()) + ":\"");
         const qint64 antes = hecho;
@@ -179,10 +175,133 @@ ProyectoExportado exportarProyecto(const QString& id)
 
 namespace {
 
-QString importarPaquete(Json paquete, const Progreso& progreso)
+// One value of `archivos` as it was read: its bytes already in a temporary file beside the stored ones, or, when
+// it was not Base64 text, nothing.
+struct ArchivoEntrante {
+    std::string clave;
+    std::unique_ptr<ContenidoEntrante> contenido;
+    QString id;
+};
+
+// A package as read, before any check: its small parts as documents, its files decoded into temporary files.
+struct PaqueteLeido {
+    bool esObjeto = false;
+    Json partes = Json::object(); // formato, version, proyecto, tareas, planos, as they came
+    bool hayArchivos = false;
+    bool archivosEsObjeto = false;
+    std::vector<ArchivoEntrante> archivos;
+};
+
+// The store's folder, made on first need; a failed import takes it away again if it made it.
+class CarpetaArchivos {
+public:
+    explicit CarpetaArchivos(const AlmacenArchivos& almacenamiento) : carpeta_(almacenamiento.carpeta()) {}
+
+    void asegurar()
+    {
+        if (comprobada_)
+            return;
+        creada_ = !QFileInfo(carpeta_).isDir();
+        if (!QDir().mkpath(carpeta_))
+            throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
+        comprobada_ = true;
+    }
+    void deshacer() const
+    {
+        if (creada_)
+            QDir().rmdir(carpeta_);
+    }
+
+private:
+    QString carpeta_;
+    bool comprobada_ = false;
+    bool creada_ = false;
+};
+
+void leerArchivos(LectorJsonPorPartes& lector, const AlmacenArchivos& almacenamiento, CarpetaArchivos& carpeta,
+                  std::vector<ArchivoEntrante>& archivos)
 {
+    std::vector<char> bytes;
+    std::string clave;
+    lector.entrarEnObjeto();
+    while (lector.siguienteClave(clave)) {
+        ArchivoEntrante entrante{clave, nullptr, {}};
+        if (lector.siguiente() == LectorJsonPorPartes::Tipo::texto) {
+            carpeta.asegurar();
+            auto contenido = std::make_unique<ContenidoEntrante>(almacenamiento);
+            DecodificadorBase64 decodificador;
+            lector.leerTexto([&](std::string_view trozo) {
+                if (!contenido)
+                    return;
+                bytes.resize(std::max(bytes.size(), DecodificadorBase64::maximoBytes(trozo.size())));
+                const size_t escritos = decodificador.agregar(trozo.data(), trozo.size(), bytes.data());
+                // Not Base64 after all: the rest of the text is still read, for the JSON, but goes nowhere.
+                if (!decodificador.valido())
+                    contenido.reset();
+                else if (escritos > 0)
+                    contenido->escribir(QByteArrayView(bytes.data(), qsizetype(escritos)));
+            });
+            if (contenido && decodificador.terminar()) {
+                entrante.id = contenido->terminar();
+                entrante.contenido = std::move(contenido);
+            }
+        } else {
+            lector.saltarValor();
+        }
+        // A key given twice keeps its place and takes the later value, as in a parsed document.
+        const auto repetida = std::find_if(archivos.begin(), archivos.end(),
+                                           [&](const ArchivoEntrante& otro) { return otro.clave == clave; });
+        if (repetida != archivos.end())
+            *repetida = std::move(entrante);
+        else
+            archivos.push_back(std::move(entrante));
+    }
+}
+
+// Reads the whole package once, front to back. Only the small parts are kept as documents; each file goes
+// from its Base64 text straight to a temporary file while it is hashed, so memory does not grow with the package.
+PaqueteLeido leerPaquete(QIODevice& origen, const AlmacenArchivos& almacenamiento, CarpetaArchivos& carpeta,
+                         const Progreso& progreso, qint64 total)
+{
+    LectorJsonPorPartes lector(origen, profundidadMaximaPaquete, mensajeJsonDanado,
+                               [&](qint64 leidos) { avanzar(progreso, leidos, total); });
+    PaqueteLeido leido;
+    if (lector.siguiente() != LectorJsonPorPartes::Tipo::objeto) {
+        lector.saltarValor();
+        lector.terminar();
+        return leido;
+    }
+    leido.esObjeto = true;
+    lector.entrarEnObjeto();
+    std::string clave;
+    while (lector.siguienteClave(clave)) {
+        if (clave == "archivos") {
+            // Of a key given twice the later value counts.
+            leido.archivos.clear();
+            leido.hayArchivos = true;
+            leido.archivosEsObjeto = lector.siguiente() == LectorJsonPorPartes::Tipo::objeto;
+            if (leido.archivosEsObjeto)
+                leerArchivos(lector, almacenamiento, carpeta, leido.archivos);
+            else
+                lector.saltarValor();
+        } else if (clave == "formato" || clave == "version" || clave == "proyecto" || clave == "tareas" ||
+                   clave == "planos") {
+            // One level down already: the limit counts from the package's own braces.
+            leido.partes[clave] = leerJsonExterno(lector.leerValor(), profundidadMaximaPaquete - 1, mensajeJsonDanado);
+        } else {
+            lector.saltarValor();
+        }
+    }
+    lector.terminar();
+    return leido;
+}
+
+QString importarPaquete(PaqueteLeido& leido, const AlmacenArchivos& almacenamiento, const Progreso& progreso,
+                        qint64 total)
+{
+    Json& paquete = leido.partes;
     // 1. The checks, in the order their messages are promised.
-    if (!paquete.is_object() || paquete.value("formato", Json()) != paqueteProyecto::formato.toStdString())
+    if (!leido.esObjeto || paquete.value("formato", Json()) != paqueteProyecto::formato.toStdString())
         throw Error(QStringLiteral("El archivo no es un proyecto exportado de Vellisca Studio (.veproyecto)."));
     const Json* version = campo(paquete, "version");
     if (!version || !version->is_number() || version->get<double>() != paqueteProyecto::version)
@@ -192,17 +311,17 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
     if (!proyectoPaquete || !proyectoPaquete->is_object() || !proyectoPaquete->contains("nombre") ||
         !(*proyectoPaquete)["nombre"].is_string())
         throw Error(QStringLiteral("El archivo está incompleto: falta el proyecto."));
-    Json* tareas = paquete.contains("tareas") ? &paquete["tareas"] : nullptr;
-    Json* archivos = paquete.contains("archivos") ? &paquete["archivos"] : nullptr;
+    const Json* tareas = campo(paquete, "tareas");
     const Json* planos = campo(paquete, "planos");
-    if (!tareas || !tareas->is_array() || !archivos || !archivos->is_object() || !planos || !planos->is_object())
+    if (!tareas || !tareas->is_array() || !leido.hayArchivos || !leido.archivosEsObjeto || !planos ||
+        !planos->is_object())
         throw Error(mensajeDanado);
     Json proyecto = normalizarProyecto(*proyectoPaquete);
     if (!proyecto["archivos"].is_array() || !proyecto["planos"].is_array())
         throw Error(mensajeDanado);
     std::set<std::string> claves;
-    for (const auto& [clave, valor] : archivos->items())
-        claves.insert(clave);
+    for (const ArchivoEntrante& entrante : leido.archivos)
+        claves.insert(entrante.clave);
     for (const Json& archivo : proyecto["archivos"]) {
         if (!archivo.is_object())
             throw Error(mensajeDanado);
@@ -214,33 +333,16 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
         }
     }
 
-    // 2. Every file decoded and identified by its own bytes, without writing them yet.
-    qint64 total = 0;
-    for (const auto& [clave, valor] : archivos->items()) {
-        if (!valor.is_string())
-            throw Error(mensajeDanado);
-        total += qint64(valor.get_ref<const std::string&>().size());
-    }
-    total *= 2; // read once to check, once to write
-    qint64 hecho = 0;
-    avanzar(progreso, 0, total);
-    std::vector<ArchivoEntrante> entrantes;
+    // 2. Every file was decoded and identified by its own bytes as it was read. A key that is a content
+    // identifier names the bytes that were exported: other bytes under it mean the package was damaged.
     std::map<std::string, QString> nuevoId;
-    for (const auto& [clave, valor] : archivos->items()) {
-        ResumenSha256 resumen;
-        ArchivoEntrante entrante{clave, {}, 0};
-        const std::string& base64 = valor.get_ref<const std::string&>();
-        const bool valido = decodificarBase64(base64, [&](QByteArrayView bytes) {
-            resumen.agregar(bytes);
-            entrante.tamano += bytes.size();
-            hecho += bytes.size() * 4 / 3;
-            avanzar(progreso, hecho, total);
-        });
-        if (!valido)
+    for (const ArchivoEntrante& entrante : leido.archivos) {
+        if (!entrante.contenido)
             throw Error(mensajeDanado);
-        entrante.id = QString::fromLatin1(resumen.resultado().toHex());
-        nuevoId[clave] = entrante.id;
-        entrantes.push_back(std::move(entrante));
+        const QString clave = QString::fromStdString(entrante.clave);
+        if (esIdContenido(clave) && clave != entrante.id)
+            throw Error(mensajeDanado);
+        nuevoId[entrante.clave] = entrante.id;
     }
 
     // 3. Every plan read, in the order the project lists them. A background that did not travel in the
@@ -277,30 +379,15 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
         tareasNuevas.push_back(std::move(nueva));
     }
 
-    // 4. The writes. Contents first, then every record in one transaction; contents this import added are
-    // taken away again if the records cannot be written, since nothing refers to them.
-    const AlmacenArchivos almacenamiento = almacenArchivos();
+    // 4. The writes. Contents first, each moved under its identifier, then every record in one transaction;
+    // contents this import added are taken away again if the records cannot be written, since nothing refers
+    // to them.
     QStringList anadidos;
     try {
         std::set<QString> escritos;
-        for (const ArchivoEntrante& entrante : entrantes) {
-            std::string& base64 = (*archivos)[entrante.clave].get_ref<std::string&>();
-            if (escritos.insert(entrante.id).second) {
-                const bool nuevo = almacenamiento.guardarContenidoDesde(entrante.id, [&](QIODevice& destino) {
-                    decodificarBase64(base64, [&](QByteArrayView bytes) {
-                        if (destino.write(bytes.data(), bytes.size()) != bytes.size())
-                            throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
-                                            .arg(fallo_sistema::desdeDispositivo(destino, errno,
-                                                                                 AccesoArchivo::escritura)));
-                        hecho += bytes.size() * 4 / 3;
-                        avanzar(progreso, hecho, total);
-                    });
-                });
-                if (nuevo)
-                    anadidos.append(entrante.id);
-            }
-            // Done with this text: memory shrinks as the import goes on.
-            std::string().swap(base64);
+        for (ArchivoEntrante& entrante : leido.archivos) {
+            if (escritos.insert(entrante.id).second && entrante.contenido->guardar())
+                anadidos.append(entrante.id);
         }
 
         const QString proyectoId = nuevoIdAlmacen(QStringLiteral("proyecto-"));
@@ -319,7 +406,9 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
                 almacenActual.guardar(colecciones::tareas, nuevoIdAlmacen(QStringLiteral("tarea-")), tarea.aJson());
             }
         });
-        avanzar(progreso, total, total);
+        // Written for good: a cancel arriving now could only take the files from under the new project.
+        if (progreso)
+            progreso(total, total);
         return proyectoId;
     } catch (...) {
         for (const QString& id : anadidos)
@@ -328,20 +417,39 @@ QString importarPaquete(Json paquete, const Progreso& progreso)
     }
 }
 
+QString importarDesde(QIODevice& origen, const Progreso& progreso)
+{
+    const qint64 total = origen.size();
+    avanzar(progreso, 0, total);
+    const AlmacenArchivos almacenamiento = almacenArchivos();
+    CarpetaArchivos carpeta(almacenamiento);
+    try {
+        // Temporary files not moved under an identifier go with `leido`, before the folder is looked at again.
+        PaqueteLeido leido = leerPaquete(origen, almacenamiento, carpeta, progreso, total);
+        return importarPaquete(leido, almacenamiento, progreso, total);
+    } catch (...) {
+        carpeta.deshacer();
+        throw;
+    }
+}
 
 } // namespace
 
 QString importarProyecto(const QByteArray& texto, const Progreso& progreso)
 {
-    return importarPaquete(leerJsonExterno(texto, profundidadMaximaPaquete, mensajeJsonDanado), progreso);
+    QBuffer buffer;
+    buffer.setData(texto);
+    buffer.open(QIODevice::ReadOnly);
+    return importarDesde(buffer, progreso);
 }
 
 QString importarProyectoDeArchivo(const QString& ruta, const Progreso& progreso)
 {
-    std::ifstream archivo(QFile::encodeName(ruta).toStdString(), std::ios::binary);
-    if (!archivo)
+    // Read in large pieces straight into the reader's own memory: Qt's buffer would only copy them once more.
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("No se pudo leer el archivo «%1».").arg(QFileInfo(ruta).fileName()));
-    return importarPaquete(leerJsonExterno(archivo, profundidadMaximaPaquete, mensajeJsonDanado), progreso);
+    return importarDesde(archivo, progreso);
 }
 
 QString nombreArchivoPaquete(const QString& nombreProyecto)

@@ -51,11 +51,13 @@ struct ProyectoExportado {
 // The whole package in memory: for small projects and tests; screens write big ones with escribirPaquete.
 ProyectoExportado exportarProyecto(const QString& id);
 
-// Imports a package as a new project and returns its id. Every check, the reading of every plan and the
-// decoding of every file happen before anything is written; the records are then written in one store
-// transaction, so a package that fails leaves nothing behind.
+// Imports a package as a new project and returns its id. The package is read once, front to back: each file is
+// decoded from its Base64 into a temporary file beside the stored ones as it is read, so memory does not grow
+// with the package. Every check and the reading of every plan happen before anything becomes visible; then the
+// files move under their identifiers and the records are written in one store transaction, so a package that
+// fails leaves nothing behind. Progress counts the bytes of the package read.
 QString importarProyecto(const QByteArray& texto, const Progreso& progreso = {});
-// The same from a file, parsed as it is read so that its text is never held twice.
+// The same from a file.
 QString importarProyectoDeArchivo(const QString& ruta, const Progreso& progreso = {});
 
 // The suggested file name of a project's package.

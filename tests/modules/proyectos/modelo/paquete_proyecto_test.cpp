@@ -363,6 +363,133 @@ TEST(PaqueteProyecto, DesdeUnArchivoYCancelado)
               QStringLiteral("Taller- V - final- -1-.veproyecto"));
 }
 
+// Bytes that are not a repetition, so that a piece out of place would show.
+QByteArray bytesDePrueba(qsizetype tamano, quint32 semilla)
+{
+    QByteArray bytes(tamano, Qt::Uninitialized);
+    quint32 x = semilla;
+    for (qsizetype i = 0; i < tamano; ++i) {
+        x = x * 1664525u + 1013904223u;
+        bytes[i] = char(x >> 24);
+    }
+    return bytes;
+}
+
+// Files bigger than what the reader holds at once, so that each is written in several pieces before the package
+// turns out to be bad.
+TEST(PaqueteProyecto, UnPaqueteQueFallaAMitadDeSusArchivosNoDejaNada)
+{
+    const QByteArray primero = bytesDePrueba(3'000'000, 1), segundo = bytesDePrueba(3'000'001, 2);
+    QByteArray bueno;
+    {
+        Entorno origen;
+        const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "Grande"}}));
+        Json proyecto = leerProyecto(id)->datos;
+        proyecto["archivos"] = Json::array({agregarArchivo(QStringLiteral("uno.jpg"), primero),
+                                            agregarArchivo(QStringLiteral("dos.jpg"), segundo)});
+        guardarProyecto(id, proyecto);
+        bueno = exportarProyecto(id).texto;
+    }
+    const QByteArray idPrimero = idContenido(primero).toLatin1(), idSegundo = idContenido(segundo).toLatin1();
+    const qsizetype inicioSegundo = bueno.indexOf("\"" + idSegundo + "\":\"") + idSegundo.size() + 4;
+    const qsizetype finSegundo = bueno.indexOf('"', inicioSegundo);
+    ASSERT_GT(inicioSegundo, bueno.indexOf("\"" + idPrimero + "\":\""));
+    const QString danado = QStringLiteral("El archivo está incompleto o dañado.");
+    const QString jsonDanado = QStringLiteral("El archivo no es un proyecto válido (JSON dañado).");
+
+    const std::pair<const char*, std::function<QByteArray()>> casos[] = {
+        {"el archivo termina a mitad del segundo", [&] { return bueno.left((inicioSegundo + finSegundo) / 2); }},
+        {"al segundo le faltan dos letras", [&] { return QByteArray(bueno).remove(finSegundo - 2, 2); }},
+        {"una letra ajena en el segundo",
+         [&] { return QByteArray(bueno).replace((inicioSegundo + finSegundo) / 2, 1, "*"); }},
+        // Valid Base64 throughout, but the first file's bytes are not the ones its key names.
+        {"otro contenido bajo la clave",
+         [&] { return QByteArray(bueno).replace(idPrimero, idContenido(QByteArray("otro")).toLatin1()); }},
+    };
+    Entorno destino;
+    // Nothing stored yet, not even the files' folder: a failed import must not leave one.
+    const auto antes = destino.estado();
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("p.veproyecto"));
+    for (const auto& [nombre, hacer] : casos) {
+        const QByteArray paquete = hacer();
+        const QString esperado = std::string_view(nombre).starts_with("el archivo termina") ? jsonDanado : danado;
+        EXPECT_EQ(mensajeDe([&] { importarProyecto(paquete); }), esperado) << nombre;
+        EXPECT_EQ(destino.estado(), antes) << nombre;
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly) && archivo.write(paquete) == paquete.size());
+        archivo.close();
+        EXPECT_EQ(mensajeDe([&] { importarProyectoDeArchivo(ruta); }), esperado) << nombre;
+        EXPECT_EQ(destino.estado(), antes) << nombre;
+    }
+
+    const QString id = importarProyecto(bueno);
+    const Json proyecto = leerProyecto(id)->datos;
+    EXPECT_EQ(leerArchivoProyecto(QString::fromStdString(proyecto["archivos"][0]["id"])), primero);
+    EXPECT_EQ(leerArchivoProyecto(QString::fromStdString(proyecto["archivos"][1]["id"])), segundo);
+    QStringList esperados{QString::fromLatin1(idPrimero), QString::fromLatin1(idSegundo)};
+    esperados.sort();
+    EXPECT_EQ(destino.archivosGuardados(), esperados);
+}
+
+// The package is read as it streams, yet nesting is limited as when it was read whole: up to the store's import
+// limit counted from the package's own braces, wherever the nesting is.
+TEST(PaqueteProyecto, LaProfundidadSeLimitaEnTodoElPaquete)
+{
+    QByteArray bueno;
+    {
+        Entorno origen;
+        origen.almacen().guardar(colecciones::paint, QStringLiteral("paint-1"), plano("Plano", std::nullopt));
+        const QString id = crearProyecto(Proyecto::desdeJson(Json{{"nombre", "P"}}));
+        Json proyecto = leerProyecto(id)->datos;
+        proyecto["planos"] = Json::array({"paint-1"});
+        guardarProyecto(id, proyecto);
+        bueno = exportarProyecto(id).texto;
+    }
+    auto anidado = [](int niveles) { return QByteArray(niveles, '[') + QByteArray(niveles, ']'); };
+    // The plan's members sit three levels down (package, planos, the plan), the files' values two, the package's
+    // own members one.
+    auto enElPlano = [&](int niveles) {
+        return QByteArray(bueno).replace("\"planos\":{\"paint-1\":{", "\"planos\":{\"paint-1\":{\"extra\":" + anidado(niveles) + ",");
+    };
+    auto enLosArchivos = [&](int niveles) {
+        return QByteArray(bueno).replace("\"archivos\":{}", "\"archivos\":{\"x\":" + anidado(niveles) + "}");
+    };
+    const QString jsonDanado = QStringLiteral("El archivo no es un proyecto válido (JSON dañado).");
+    Entorno destino;
+    const auto antes = destino.estado();
+    const std::tuple<const char*, QByteArray, QString> casos[] = {
+        {"un nivel de más en un plano", enElPlano(254), jsonDanado},
+        {"un nivel de más en un archivo", enLosArchivos(255), jsonDanado},
+        {"un nivel de más en una clave desconocida",
+         QByteArray(bueno).replace("{\"formato\"", "{\"otra\":" + anidado(256) + ",\"formato\""), jsonDanado},
+        // Within the limit the value is read, and refused for not being Base64 text.
+        {"en el límite dentro de un archivo", enLosArchivos(254), QStringLiteral("El archivo está incompleto o dañado.")},
+    };
+    for (const auto& [nombre, paquete, mensaje] : casos) {
+        EXPECT_EQ(mensajeDe([&] { importarProyecto(paquete); }), mensaje) << nombre;
+        EXPECT_EQ(destino.estado(), antes) << nombre;
+    }
+    const QString id = importarProyecto(enElPlano(253));
+    EXPECT_EQ(leerProyecto(id)->datos["planos"].size(), 1u);
+}
+
+// Once the records are written the import is done: a cancel that comes after must not take the files away from
+// under the new project.
+TEST(PaqueteProyecto, UnaCancelacionTrasEscribirNoQuitaLosArchivos)
+{
+    QByteArray texto;
+    {
+        Entorno origen;
+        texto = exportarProyecto(proyectoCompleto(origen)).texto;
+    }
+    Entorno destino;
+    const QString id = importarProyecto(texto, [](qint64, qint64) { return listarProyectos().empty(); });
+    const Json proyecto = leerProyecto(id)->datos;
+    EXPECT_EQ(leerArchivoProyecto(QString::fromStdString(proyecto["archivos"][0]["id"])), bytesMemoria);
+    EXPECT_EQ(leerArchivoProyecto(QString::fromStdString(proyecto["archivos"][1]["id"])), bytesPlanta);
+}
+
 TEST(RepositorioProyectos, ArchivosTareasYEliminar)
 {
     Entorno entorno;
