@@ -125,6 +125,24 @@ TEST(ExtraerTexto, PaginasEnOrdenConProgreso)
     EXPECT_EQ(parcial.size(), 2u);
 }
 
+// Base fonts and an embedded TrueType one written as two-byte codes: accents, a dash and a word split across
+// fonts come out as the page shows them.
+TEST(ExtraerTexto, VariasFuentesEIncrustadas)
+{
+    const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const auto documento = openPdf(crearPdf({a4({
+        {72, 770, 12, QStringLiteral("La señalización de evacuación"), "Times-Roman"},
+        {72, 750, 12, QStringLiteral("Nota — pingüino, ñandú y cigüe-"), sans},
+        {72, 730, 12, QStringLiteral("ña A.010 según"), "Courier"},
+        {72, 710, 12, QStringLiteral("Artículo 12. Ámbito €"), sans},
+        {72, 690, 12, QStringLiteral("ÑANDÚ ¿dónde? «sí»"), "Times-BoldItalic"},
+    })}));
+    const auto paginas = documento->extraerTexto();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0], QStringLiteral("La señalización de evacuación\nNota — pingüino, ñandú y cigüeña A.010 según\n"
+                                         "Artículo 12. Ámbito €\nÑANDÚ ¿dónde? «sí»"));
+}
+
 TEST(ExtraerTexto, DocumentoEscaneadoFrenteASeleccionable)
 {
     // Ten pages with 35 or 40 letters each (350 or 400 in all), in words of five.
