@@ -1,5 +1,5 @@
 // PDF access against Poppler's own command-line tools, alternately in one run: the text of a 50-page document and
-// of a typeset manual of 220 long pages (peer: pdftotext), and one A4 page rendered at 150 ppp (peer: pdftoppm).
+// of a typeset manual of 211 long pages (peer: pdftotext), and one A4 page rendered at 150 ppp (peer: pdftoppm).
 // Both sides open the file each time; the peers' figures include their start-up and writing their output.
 #include "medicion.h"
 
@@ -67,7 +67,7 @@ QString rutaDocumento()
     return ruta;
 }
 
-// A typeset regulation manual, as a word processor would write it: 210 A3 pages in two justified columns of small
+// A typeset regulation manual, as a word processor would write it: 211 A3 pages in two justified columns of small
 // type, about 3000 words a page. Body text in Times or in an embedded TrueType serif, words in italics, bold and
 // Courier inside the lines, headings in Helvetica, notes in an embedded TrueType sans written as two-byte codes,
 // a small table per page, running heads and feet. Lines are justified by word spacing or by letter spacing, and
