@@ -203,6 +203,7 @@ std::vector<QString> DocumentoPdf::extraerTexto(const std::function<void(int, in
     std::vector<QString> paginas;
     paginas.reserve(size_t(numPaginas_));
     if (bytes_.isEmpty()) {
+        // A handle made without the file's bytes has only the Qt binding to read with.
         for (int i = 1; i <= numPaginas_ && !parada.stop_requested(); ++i) {
             // Each page is released as soon as its text is read.
             paginas.push_back(pageText(elementosDe(*abrirPagina(doc, i))));
@@ -211,9 +212,10 @@ std::vector<QString> DocumentoPdf::extraerTexto(const std::function<void(int, in
         }
         return paginas;
     }
-    // The reader's own words straight into one buffer a page: the Qt binding would make an object, a string and
-    // a box per letter for every word, which cost more than reading the page. Same reader settings as the
-    // binding's, so the same words in the same order. Each page's words are released when the next is read.
+    // The reader's own words straight into one buffer a page. The Qt binding makes an object, a string and a box
+    // per letter for every word, which on a typeset manual made extraction take half as long again as reading
+    // the pages. Same reader settings as the binding's, so the same words in the same order. Each page's words
+    // are released when the next page is read.
     PDFDoc& lector = lectorTexto();
     TextOutputDev salida(nullptr, false, 0, false, false);
     if (!salida.isOk())
