@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vellisca {
 
@@ -50,6 +51,29 @@ std::vector<ElementoTexto> elementosDe(const Poppler::Page& pagina)
         elementos.push_back({std::move(texto), finDeLinea});
     }
     return elementos;
+}
+
+// A word's letters as the Qt binding gives them, which reads them through UTF-8: a code point beyond Unicode is
+// dropped and a lone surrogate half comes out as the binding's replacement. A NUL is left out rather than ending
+// the word there, as the binding's C string did.
+void anadirPalabra(std::u16string& texto, const TextWord& palabra)
+{
+    const int largo = palabra.getLength();
+    for (int i = 0; i < largo; ++i) {
+        const Unicode u = *palabra.getChar(i);
+        if (u == 0) {
+            continue;
+        } else if (u < 0xD800 || (u >= 0xE000 && u < 0x10000)) {
+            texto.push_back(char16_t(u));
+        } else if (u >= 0x10000 && u <= 0x10FFFF) {
+            texto.push_back(QChar::highSurrogate(u));
+            texto.push_back(QChar::lowSurrogate(u));
+        } else if (u < 0xE000) {
+            const char bytes[] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
+            const QString sustituto = QString::fromUtf8(bytes, 3);
+            texto.append(reinterpret_cast<const char16_t*>(sustituto.utf16()), size_t(sustituto.size()));
+        }
+    }
 }
 
 QString textoDe(const TextWord& palabra)
@@ -178,9 +202,39 @@ std::vector<QString> DocumentoPdf::extraerTexto(const std::function<void(int, in
     Poppler::Document& doc = documento();
     std::vector<QString> paginas;
     paginas.reserve(size_t(numPaginas_));
+    if (bytes_.isEmpty()) {
+        // A handle made without the file's bytes has only the Qt binding to read with.
+        for (int i = 1; i <= numPaginas_ && !parada.stop_requested(); ++i) {
+            // Each page is released as soon as its text is read.
+            paginas.push_back(pageText(elementosDe(*abrirPagina(doc, i))));
+            if (progreso)
+                progreso(i, numPaginas_);
+        }
+        return paginas;
+    }
+    // The reader's own words straight into one buffer a page. The Qt binding makes an object, a string and a box
+    // per letter for every word, which on a typeset manual made extraction take half as long again as reading
+    // the pages. Same reader settings as the binding's, so the same words in the same order. Each page's words
+    // are released when the next page is read.
+    PDFDoc& lector = lectorTexto();
+    TextOutputDev salida(nullptr, false, 0, false, false);
+    if (!salida.isOk())
+        throw Error(mensajeIlegible);
+    std::u16string unido;
     for (int i = 1; i <= numPaginas_ && !parada.stop_requested(); ++i) {
-        // Each page is released as soon as its text is read.
-        paginas.push_back(pageText(elementosDe(*abrirPagina(doc, i))));
+        lector.displayPage(&salida, i, 72, 72, 0, false, false, false);
+        const std::unique_ptr<TextWordList> palabras = salida.makeWordList();
+        unido.clear();
+        for (int j = 0; palabras && j < palabras->getLength(); ++j) {
+            const TextWord& palabra = *palabras->get(j);
+            anadirPalabra(unido, palabra);
+            // A word with no next word on its line ends the line; the space after a word belongs to its text.
+            if (palabra.nextWord() == nullptr)
+                unido.push_back(u'\n');
+            else if (palabra.hasSpaceAfter())
+                unido.push_back(u' ');
+        }
+        paginas.push_back(normalizarTextoPagina(QStringView(unido.data(), qsizetype(unido.size()))));
         if (progreso)
             progreso(i, numPaginas_);
     }
@@ -205,14 +259,7 @@ std::vector<CajaTexto> DocumentoPdf::cajasDeTexto(int pagina)
     std::vector<CajaTexto> cajas;
     if (!(puntos.width() > 0 && puntos.height() > 0) || bytes_.isEmpty())
         return cajas;
-    if (!lectorTexto_) {
-        // The stream reads the kept bytes in place; they live as long as this handle.
-        auto lector = std::make_unique<PDFDoc>(new MemStream(bytes_.constData(), 0, bytes_.size(), Object(objNull)));
-        if (!lector->isOk() || lector->getNumPages() != numPaginas_)
-            throw Error(mensajeIlegible);
-        lectorTexto_ = std::move(lector);
-    }
-    for (const TramoTexto& tramo : tramosDe(*lectorTexto_, pagina)) {
+    for (const TramoTexto& tramo : tramosDe(lectorTexto(), pagina)) {
         if (tramo.texto.trimmed().isEmpty())
             continue;
         if (tramo.giro == 0) {
@@ -229,6 +276,18 @@ std::vector<CajaTexto> DocumentoPdf::cajasDeTexto(int pagina)
         }
     }
     return cajas;
+}
+
+PDFDoc& DocumentoPdf::lectorTexto()
+{
+    if (!lectorTexto_) {
+        // The stream reads the kept bytes in place; they live as long as this handle.
+        auto lector = std::make_unique<PDFDoc>(new MemStream(bytes_.constData(), 0, bytes_.size(), Object(objNull)));
+        if (!lector->isOk() || lector->getNumPages() != numPaginas_)
+            throw Error(mensajeIlegible);
+        lectorTexto_ = std::move(lector);
+    }
+    return *lectorTexto_;
 }
 
 void DocumentoPdf::cerrar()

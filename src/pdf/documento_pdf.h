@@ -74,10 +74,13 @@ public:
 private:
     Poppler::Document& documento();
     void comprobarPagina(int pagina) const;
+    // Opened from the kept bytes on first use; needs them.
+    PDFDoc& lectorTexto();
 
     std::unique_ptr<Poppler::Document> documento_;
     int numPaginas_ = 0;
-    // The reader's own document, opened on the first text boxes: only it tells each word's baseline and size.
+    // The reader's own document, opened on the first text or text boxes: only it tells each word's baseline and
+    // size, and it hands the words over without the Qt binding's objects for every letter.
     QByteArray bytes_;
     std::unique_ptr<PDFDoc> lectorTexto_;
     std::mutex mutex_;

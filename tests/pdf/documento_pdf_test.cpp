@@ -10,7 +10,10 @@
 
 #include <QColor>
 
+#include <poppler/qt6/poppler-qt6.h>
+
 #include <algorithm>
+#include <random>
 #include <thread>
 
 using namespace vellisca;
@@ -123,6 +126,65 @@ TEST(ExtraerTexto, PaginasEnOrdenConProgreso)
             parada.request_stop();
     }, parada.get_token());
     EXPECT_EQ(parcial.size(), 2u);
+}
+
+// Base fonts and an embedded TrueType one written as two-byte codes: accents, a dash and a word split across
+// fonts come out as the page shows them.
+TEST(ExtraerTexto, VariasFuentesEIncrustadas)
+{
+    const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const auto documento = openPdf(crearPdf({a4({
+        {72, 770, 12, QStringLiteral("La señalización de evacuación"), "Times-Roman"},
+        {72, 750, 12, QStringLiteral("Nota — pingüino, ñandú y cigüe-"), sans},
+        {72, 730, 12, QStringLiteral("ña A.010 según"), "Courier"},
+        {72, 710, 12, QStringLiteral("Artículo 12. Ámbito €"), sans},
+        {72, 690, 12, QStringLiteral("ÑANDÚ ¿dónde? «sí»"), "Times-BoldItalic"},
+    })}));
+    const auto paginas = documento->extraerTexto();
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0], QStringLiteral("La señalización de evacuación\nNota — pingüino, ñandú y cigüeña A.010 según\n"
+                                         "Artículo 12. Ámbito €\nÑANDÚ ¿dónde? «sí»"));
+}
+
+// The text read straight from the reader's words matches what the Qt binding's word boxes give (the path a handle
+// without the file's bytes takes), on pages of two columns mixing fonts, sizes, split words and table cells.
+TEST(ExtraerTexto, IgualQueConLaInterfazQt)
+{
+    const char* fuentes[] = {"Helvetica", "Times-Roman", "Courier-Bold", "Times-Italic",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const char* palabras[] = {"ventilación", "ñandú", "pingüino", "escalera", "Artículo", "1.20", "m,", "vergüenza",
+                              "ÁREA", "—", "(mínimo)", "«nota»", "€", "año", "sísmica;"};
+    std::mt19937 azar(11);
+    std::vector<PaginaPdf> paginas;
+    for (int p = 0; p < 4; ++p) {
+        PaginaPdf pagina = a4();
+        for (int columna = 0; columna < 2; ++columna) {
+            for (int l = 0; l < 50; ++l) {
+                QStringList linea;
+                for (int w = 0, n = 1 + int(azar() % 7); w < n; ++w)
+                    linea.append(QString::fromUtf8(palabras[azar() % std::size(palabras)]));
+                if (azar() % 4 == 0)
+                    linea.append(QStringLiteral("conta-"));
+                const double y = 800 - l * 14 - (azar() % 3 == 0 ? 3 : 0);
+                const double tamano = 6 + azar() % 7;
+                pagina.lineas.push_back({56.0 + columna * 270 + azar() % 20, y, tamano, linea.join(QLatin1Char(' ')),
+                                         fuentes[azar() % std::size(fuentes)]});
+                if (azar() % 5 == 0)
+                    pagina.lineas.push_back({56.0 + columna * 270 + 200, y, tamano, QStringLiteral("bilidad 85 %")});
+            }
+        }
+        paginas.push_back(std::move(pagina));
+    }
+    const QByteArray bytes = crearPdf(paginas);
+    const auto directo = openPdf(bytes)->extraerTexto();
+    DocumentoPdf conLaInterfaz(Poppler::Document::loadFromData(bytes));
+    const auto esperado = conLaInterfaz.extraerTexto();
+    ASSERT_EQ(directo.size(), 4u);
+    ASSERT_EQ(esperado.size(), 4u);
+    for (size_t i = 0; i < directo.size(); ++i) {
+        EXPECT_GT(directo[i].size(), 3000) << i;
+        EXPECT_EQ(directo[i], esperado[i]) << i;
+    }
 }
 
 TEST(ExtraerTexto, DocumentoEscaneadoFrenteASeleccionable)

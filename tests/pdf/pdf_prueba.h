@@ -1,5 +1,6 @@
-// Small PDFs for tests and benchmarks, written with libharu: pages of a given size holding lines of Helvetica
-// text at given places. Text is Windows-1252, so Spanish letters work.
+// Small PDFs for tests and benchmarks, written with libharu: pages of a given size holding lines of text at given
+// places, in Helvetica unless a line names another base font, or a TrueType file to embed. Base fonts take the
+// text as Windows-1252, so Spanish letters work; embedded ones as UTF-8, two bytes a letter in the file.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <hpdf.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ struct LineaPdf {
     double y = 770; // baseline, from the bottom of the page, in points
     double tamano = 12;
     QString texto;
+    const char* fuente = "Helvetica"; // a base font's name, or the path of a .ttf
 };
 
 struct PaginaPdf {
@@ -39,6 +42,11 @@ inline std::string cp1252(const QString& texto)
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+inline bool esTrueType(const std::string& fuente)
+{
+    return fuente.size() > 4 && fuente.compare(fuente.size() - 4, 4, ".ttf") == 0;
+}
+
 // With a user password the file cannot be opened without it.
 inline QByteArray crearPdf(const std::vector<PaginaPdf>& paginas, const char* claveUsuario = nullptr)
 {
@@ -48,15 +56,26 @@ inline QByteArray crearPdf(const std::vector<PaginaPdf>& paginas, const char* cl
             HPDF_SetPassword(pdf, "propietario", claveUsuario);
             HPDF_SetEncryptionMode(pdf, HPDF_ENCRYPT_R3, 16);
         }
-        HPDF_Font fuente = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
+        std::map<std::string, HPDF_Font> fuentes;
+        auto fuente = [&](const std::string& nombre) {
+            HPDF_Font& f = fuentes[nombre];
+            if (!f && esTrueType(nombre)) {
+                HPDF_UseUTFEncodings(pdf);
+                f = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, nombre.c_str(), HPDF_TRUE), "UTF-8");
+            } else if (!f) {
+                f = HPDF_GetFont(pdf, nombre.c_str(), "WinAnsiEncoding");
+            }
+            return f;
+        };
         for (const PaginaPdf& pagina : paginas) {
             HPDF_Page hoja = HPDF_AddPage(pdf);
             HPDF_Page_SetWidth(hoja, HPDF_REAL(pagina.ancho));
             HPDF_Page_SetHeight(hoja, HPDF_REAL(pagina.alto));
             for (const LineaPdf& linea : pagina.lineas) {
                 HPDF_Page_BeginText(hoja);
-                HPDF_Page_SetFontAndSize(hoja, fuente, HPDF_REAL(linea.tamano));
-                HPDF_Page_TextOut(hoja, HPDF_REAL(linea.x), HPDF_REAL(linea.y), cp1252(linea.texto).c_str());
+                HPDF_Page_SetFontAndSize(hoja, fuente(linea.fuente), HPDF_REAL(linea.tamano));
+                const std::string texto = esTrueType(linea.fuente) ? linea.texto.toStdString() : cp1252(linea.texto);
+                HPDF_Page_TextOut(hoja, HPDF_REAL(linea.x), HPDF_REAL(linea.y), texto.c_str());
                 HPDF_Page_EndText(hoja);
             }
         }

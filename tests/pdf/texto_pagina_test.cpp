@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <random>
+
 using namespace vellisca;
 
 namespace {
@@ -51,6 +55,46 @@ TEST(PageText, ReglasDeUnion)
     conHuecos.push_back({std::nullopt, true});
     conHuecos.push_back({QStringLiteral("b"), false});
     EXPECT_EQ(pageText(conHuecos), QStringLiteral("a\nb"));
+}
+
+// The rules as patterns applied one after the other, the way they read.
+QString reglasComoPatrones(const std::vector<ElementoTexto>& elementos)
+{
+    QString texto;
+    for (const ElementoTexto& elemento : elementos)
+        if (elemento.texto)
+            texto += *elemento.texto + (elemento.finDeLinea ? QStringLiteral("\n") : QString());
+    texto.replace(QRegularExpression(QStringLiteral("[ \\t\\x{00A0}]+")), QStringLiteral(" "));
+    texto.replace(QRegularExpression(QStringLiteral("([a-záéíóúñü])-\\n([a-záéíóúñü])")), QStringLiteral("\\1\\2"));
+    texto.replace(QRegularExpression(QStringLiteral(" *\\n *")), QStringLiteral("\n"));
+    texto.replace(QRegularExpression(QStringLiteral("\\n{3,}")), QStringLiteral("\n\n"));
+    auto blanco = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
+    while (!texto.isEmpty() && blanco(texto.front()))
+        texto.remove(0, 1);
+    while (!texto.isEmpty() && blanco(texto.back()))
+        texto.chop(1);
+    return texto;
+}
+
+// Random pieces over the characters the rules look at, hyphens and line ends dense: every order of the rules shows.
+TEST(PageText, IgualQueLasReglasComoPatrones)
+{
+    const QString letras = QString::fromUtf8("aáñüzAÉ-- \t\u00a0\n\u2003\ufeff\r.x");
+    std::mt19937 azar(7);
+    for (int caso = 0; caso < 20000; ++caso) {
+        std::vector<ElementoTexto> elementos;
+        const int piezas = int(azar() % 6);
+        for (int p = 0; p < piezas; ++p) {
+            QString texto;
+            const int largo = int(azar() % 6);
+            for (int i = 0; i < largo; ++i)
+                texto += letras[qsizetype(azar() % letras.size())];
+            elementos.push_back({azar() % 9 ? std::optional<QString>(texto) : std::nullopt, azar() % 2 == 0});
+        }
+        const QString esperado = reglasComoPatrones(elementos);
+        const QString obtenido = pageText(elementos);
+        ASSERT_EQ(obtenido, esperado) << caso;
+    }
 }
 
 TEST(HasSelectableText, CuarentaCaracteresPorPagina)
