@@ -287,10 +287,11 @@ int main(int argc, char** argv)
         if (nuestro.empty() || par.empty())
             continue;
         const bool micro = std::string(fila.clave) == "guardar";
-        linea(fila.texto, mediana(nuestro), mediana(par), fila.par, micro ? "µs" : "ms", micro ? 1e6 : 1000);
+        const double factor = micro ? 1e6 : 1000;
         const double razon = mediana(nuestro) / mediana(par);
-        std::printf("  %-44s presupuesto razón ≤ %.2f: %s\n", "", fila.presupuesto,
-                    razon <= fila.presupuesto ? "dentro" : "EXCEDIDO");
+        std::printf("  %-44s %10.2f %s   %-32s %10.2f %s   razón %.2f (presupuesto ≤ %.2f: %s)\n", fila.texto,
+                    mediana(nuestro) * factor, micro ? "µs" : "ms", fila.par, mediana(par) * factor,
+                    micro ? "µs" : "ms", razon, fila.presupuesto, razon <= fila.presupuesto ? "dentro" : "EXCEDIDO");
     }
     return 0;
 }

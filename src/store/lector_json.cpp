@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace vellisca {
 
@@ -185,11 +186,30 @@ private:
         }
     }
 
+    // Skips plain bytes eight at a time while no byte of the word can be special; the byte loop after it
+    // settles the exact place.
+    void saltarLlano()
+    {
+        constexpr std::uint64_t unos = 0x0101010101010101ULL;
+        constexpr std::uint64_t altos = 0x8080808080808080ULL;
+        const auto tieneCero = [](std::uint64_t v) { return (v - unos) & ~v & altos; };
+        while (fin_ - p_ >= 8) {
+            std::uint64_t palabra;
+            std::memcpy(&palabra, p_, 8);
+            const std::uint64_t especial = (palabra & altos) | ((palabra - 0x20 * unos) & ~palabra & altos) |
+                                           tieneCero(palabra ^ ('"' * unos)) | tieneCero(palabra ^ ('\\' * unos));
+            if (especial)
+                return;
+            p_ += 8;
+        }
+    }
+
     // After the opening quote; leaves p_ after the closing one.
     bool cadena(std::string& destino)
     {
         const unsigned char* tramo = p_;
         for (;;) {
+            saltarLlano();
             while (p_ != fin_ && !bytesEspeciales[*p_])
                 ++p_;
             if (p_ == fin_ || *p_ < 0x20)
