@@ -210,7 +210,7 @@ void BM_Exportar(benchmark::State& estado)
     for (auto _ : estado) {
         // Up to the backup's text, as it goes to the file.
         size_t bytes = 0;
-        const double t = cronometrar([&] { bytes = lleno->almacen->exportar().dump(2).size(); });
+        const double t = cronometrar([&] { bytes = lleno->almacen->exportarTexto().size(); });
         benchmark::DoNotOptimize(bytes);
         const double par =
             ejecutarPar(sqlite3, {QStringLiteral("-json"), lleno->base, QStringLiteral("SELECT * FROM documentos;")});
@@ -268,23 +268,30 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\nAlmacén de documentos frente al intérprete sqlite3 (medianas; el arranque del intérprete descontado):\n");
-    const std::pair<const char*, const char*> filas[] = {
-        {"guardar", "guardar un documento pequeño"},
-        {"listar", "listar 10 000 documentos"},
-        {"exportar", "exportar 10 000 registros (hasta el texto)"},
-        {"importar", "importar 10 000 registros"},
+    struct Fila {
+        const char* clave;
+        const char* texto;
+        const char* par;
+        double presupuesto; // the largest ratio allowed
     };
-    for (const auto& [clave, texto] : filas) {
-        const auto& nuestro = muestras[clave];
-        const auto& par = muestras[std::string(clave) + "-par"];
+    // Saving and importing were already ahead of the shell; their budget is not to fall behind it.
+    const Fila filas[] = {
+        {"guardar", "guardar un documento pequeño", "sqlite3 (una sentencia)", 1.0},
+        {"listar", "listar 10 000 documentos", "sqlite3 SELECT", 1.5},
+        {"exportar", "exportar 10 000 registros (hasta el texto)", "sqlite3 -json SELECT", 2.0},
+        {"importar", "importar 10 000 registros", "sqlite3 INSERT en 1 transacción", 1.0},
+    };
+    for (const Fila& fila : filas) {
+        const auto& nuestro = muestras[fila.clave];
+        const auto& par = muestras[std::string(fila.clave) + "-par"];
         if (nuestro.empty() || par.empty())
             continue;
-        if (std::string(clave) == "guardar")
-            linea(texto, mediana(nuestro), mediana(par), "sqlite3 (una sentencia)", "µs", 1e6);
-        else
-            linea(texto, mediana(nuestro), mediana(par), std::string(clave) == "exportar" ? "sqlite3 -json SELECT" :
-                                                          std::string(clave) == "listar" ? "sqlite3 SELECT" :
-                                                                                           "sqlite3 INSERT en 1 transacción");
+        const bool micro = std::string(fila.clave) == "guardar";
+        const double factor = micro ? 1e6 : 1000;
+        const double razon = mediana(nuestro) / mediana(par);
+        std::printf("  %-44s %10.2f %s   %-32s %10.2f %s   razón %.2f (presupuesto ≤ %.2f: %s)\n", fila.texto,
+                    mediana(nuestro) * factor, micro ? "µs" : "ms", fila.par, mediana(par) * factor,
+                    micro ? "µs" : "ms", razon, fila.presupuesto, razon <= fila.presupuesto ? "dentro" : "EXCEDIDO");
     }
     return 0;
 }

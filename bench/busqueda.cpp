@@ -1,5 +1,7 @@
 // One keystroke of the global search with 10,000 stored documents spread over the eight searched collections,
 // beside the same query asked of the database directly (what reading the store on every keystroke would cost).
+#include "medicion.h"
+
 #include "base/busqueda.h"
 #include "store/almacen.h"
 #include "store/indice_busqueda.h"
@@ -10,12 +12,17 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 using namespace vellisca;
+using namespace vellisca::bench;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// Seconds per keystroke, by benchmark, for the summary.
+std::map<std::string, std::vector<double>> muestras;
 
 const char* const palabras[] = {"casa", "museo", "colegio", "plaza", "mercado", "biblioteca", "hospital", "parque",
                                 "vivienda", "terminal", "teatro", "iglesia", "estadio", "hotel", "oficina"};
@@ -60,11 +67,13 @@ void BM_TeclaBuscadorGeneral(benchmark::State& estado)
     int i = 0;
     for (auto _ : estado) {
         const QString& consulta = consultas[i++ % 5];
-        auto lista = buscarModulos(consulta);
-        const auto documentos = d.indice->buscarDocumentos(consulta);
-        lista.insert(lista.end(), documentos.begin(), documentos.end());
-        resultados += lista.size();
-        benchmark::DoNotOptimize(lista.data());
+        muestras["tecla"].push_back(cronometrar([&] {
+            auto lista = buscarModulos(consulta);
+            const auto documentos = d.indice->buscarDocumentos(consulta);
+            lista.insert(lista.end(), documentos.begin(), documentos.end());
+            resultados += lista.size();
+            benchmark::DoNotOptimize(lista.data());
+        }));
     }
     estado.counters["resultados"] = benchmark::Counter(static_cast<double>(resultados), benchmark::Counter::kAvgIterations);
 }
@@ -79,7 +88,8 @@ void BM_TeclaTrasCambiarUnaColeccion(benchmark::State& estado)
         d.almacen->guardar(QStringLiteral("proyectos"), QStringLiteral("d0"),
                            Json{{"nombre", "casa " + std::to_string(i++)}});
         estado.ResumeTiming();
-        benchmark::DoNotOptimize(d.indice->buscarDocumentos(QStringLiteral("museo")).size());
+        muestras["tras-cambio"].push_back(cronometrar(
+            [&] { benchmark::DoNotOptimize(d.indice->buscarDocumentos(QStringLiteral("museo")).size()); }));
     }
 }
 
@@ -94,15 +104,17 @@ void BM_PeerConsultaSqliteDirecta(benchmark::State& estado)
                              "ORDER BY actualizado DESC",
                        -1, &consulta, nullptr);
     for (auto _ : estado) {
-        int filas = 0;
-        for (const QString& coleccion : IndiceBusqueda::fuentes()) {
-            const QByteArray nombre = coleccion.toUtf8();
-            sqlite3_reset(consulta);
-            sqlite3_bind_text(consulta, 1, nombre.constData(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(consulta) == SQLITE_ROW)
-                ++filas;
-        }
-        benchmark::DoNotOptimize(filas);
+        muestras["par"].push_back(cronometrar([&] {
+            int filas = 0;
+            for (const QString& coleccion : IndiceBusqueda::fuentes()) {
+                const QByteArray nombre = coleccion.toUtf8();
+                sqlite3_reset(consulta);
+                sqlite3_bind_text(consulta, 1, nombre.constData(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(consulta) == SQLITE_ROW)
+                    ++filas;
+            }
+            benchmark::DoNotOptimize(filas);
+        }));
     }
     sqlite3_finalize(consulta);
     sqlite3_close(base);
@@ -120,5 +132,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    std::printf("\nBuscador general con 10 000 documentos en 8 colecciones (medianas):\n");
+    if (!muestras["tecla"].empty() && !muestras["par"].empty())
+        linea("una tecla", mediana(muestras["tecla"]), mediana(muestras["par"]), "LIKE directo en sqlite");
+    if (!muestras["tras-cambio"].empty()) {
+        // No peer: the budget is absolute.
+        const double ms = mediana(muestras["tras-cambio"]) * 1000;
+        std::printf("  %-44s %10.2f ms   presupuesto ≤ 4.00 ms: %s\n", "primera tecla tras cambiar una colección", ms,
+                    ms <= 4.0 ? "dentro" : "EXCEDIDO");
+    }
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "store/colecciones.h"
 #include "store/conexion_sqlite.h"
 #include "store/copia_json.h"
+#include "store/escritor_respaldo.h"
 #include "store/identificadores.h"
+#include "store/lector_json.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +55,7 @@ QString deTexto(const ordered_json& valor)
 ordered_json leerDatos(std::string_view texto, const QString& coleccion, const QString& id)
 {
     try {
-        return ordered_json::parse(texto);
+        return leerJson(texto);
     } catch (const ordered_json::exception&) {
         throw Error(QStringLiteral("El documento «%1/%2» guardado en la base de datos está dañado.").arg(coleccion, id));
     }
@@ -80,14 +82,15 @@ private:
 
 struct Almacen::Sentencias {
     explicit Sentencias(sqlite3* base)
-        : leer(base, "SELECT datos, creado, actualizado FROM documentos WHERE coleccion = ? AND id = ?"),
+        : leer(base, "SELECT datos, creado, actualizado, rowid FROM documentos WHERE coleccion = ? AND id = ?"),
           escribir(base, "INSERT INTO documentos (coleccion, id, datos, creado, actualizado) VALUES (?, ?, ?, ?, ?) "
                          "ON CONFLICT (coleccion, id) DO UPDATE SET datos = excluded.datos, "
                          "actualizado = excluded.actualizado"),
           creado(base, "SELECT creado FROM documentos WHERE coleccion = ? AND id = ?"),
           borrar(base, "DELETE FROM documentos WHERE coleccion = ? AND id = ?"),
-          listar(base, "SELECT id, datos, creado, actualizado FROM documentos WHERE coleccion = ? "
-                       "ORDER BY actualizado DESC"),
+          // The index keeps equal times in rowid order, so the tie-break costs no sort.
+          listar(base, "SELECT id, datos, creado, actualizado, rowid FROM documentos WHERE coleccion = ? "
+                       "ORDER BY actualizado DESC, rowid DESC"),
           todos(base, "SELECT coleccion, id, datos, creado, actualizado FROM documentos"),
           borrarColeccion(base, "DELETE FROM documentos WHERE coleccion = ?")
     {
@@ -152,12 +155,14 @@ ConexionSqlite& Almacen::conexion()
     return *conexion_;
 }
 
-std::optional<RegistroAlmacenado> Almacen::leer(const QString& coleccion, const QString& id)
+std::optional<RegistroAlmacenado> Almacen::leer(const QString& coleccion, const QString& id, std::int64_t* fila)
 {
     UsoSentencia leer(sentencias_->leer);
     leer->vincular(1, coleccion).vincular(2, id);
     if (!leer->paso())
         return std::nullopt;
+    if (fila)
+        *fila = leer->entero(3);
     return RegistroAlmacenado{coleccion, id, leerDatos(leer->bytes(0), coleccion, id), leer->texto(1), leer->texto(2)};
 }
 
@@ -188,24 +193,34 @@ void Almacen::borrar(const QString& coleccion, const QString& id)
     borrar->ejecutar();
 }
 
-void Almacen::avisarCambios(const std::vector<QString>& colecciones)
+void Almacen::avisarCambios(const Cambios& cambios)
 {
     {
         // Another thread waits here until a running transaction is over, so it never tells of a change that
         // may still be undone.
         std::lock_guard bloqueo(mutex_);
         if (profundidadTransaccion_ > 0) {
-            cambiosRetenidos_.insert(colecciones.begin(), colecciones.end());
+            for (const auto& [coleccion, ids] : cambios) {
+                const auto [retenidos, nueva] = cambiosRetenidos_.try_emplace(coleccion, ids.begin(), ids.end());
+                if (nueva)
+                    continue;
+                if (ids.isEmpty())
+                    retenidos->second.clear();
+                else if (!retenidos->second.empty())
+                    retenidos->second.insert(ids.begin(), ids.end());
+            }
             return;
         }
     }
-    for (const QString& coleccion : colecciones)
+    for (const auto& [coleccion, ids] : cambios) {
+        emit documentosCambiados(coleccion, ids);
         emit coleccionCambiada(coleccion);
+    }
 }
 
 void Almacen::enTransaccion(const std::function<void()>& trabajo)
 {
-    std::set<QString> cambios;
+    std::map<QString, std::set<QString>> cambios;
     {
         std::lock_guard bloqueo(mutex_);
         TransaccionSqlite transaccion(conexion());
@@ -225,10 +240,13 @@ void Almacen::enTransaccion(const std::function<void()>& trabajo)
             return;
         cambios.swap(cambiosRetenidos_);
     }
-    avisarCambios(std::vector<QString>(cambios.begin(), cambios.end()));
+    Cambios lista;
+    for (const auto& [coleccion, ids] : cambios)
+        lista.emplace_back(coleccion, QStringList(ids.begin(), ids.end()));
+    avisarCambios(lista);
 }
 
-std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion)
+std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion, std::vector<std::int64_t>* filas)
 {
     std::vector<RegistroAlmacenado> registros;
     std::vector<QString> danados;
@@ -242,6 +260,8 @@ std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion)
             try {
                 registros.push_back({coleccion, id, leerDatos(listar->bytes(1), coleccion, id), listar->texto(2),
                                      listar->texto(3)});
+                if (filas)
+                    filas->push_back(listar->entero(4));
             } catch (const Error&) {
                 danados.push_back(id);
             }
@@ -271,11 +291,11 @@ void Almacen::avisarDanados(const QString& coleccion, const std::vector<QString>
         true);
 }
 
-std::optional<RegistroAlmacenado> Almacen::obtener(const QString& coleccion, const QString& id)
+std::optional<RegistroAlmacenado> Almacen::obtener(const QString& coleccion, const QString& id, std::int64_t* fila)
 {
     std::lock_guard bloqueo(mutex_);
     conexion();
-    return leer(coleccion, id);
+    return leer(coleccion, id, fila);
 }
 
 RegistroAlmacenado Almacen::guardar(const QString& coleccion, const QString& id, const ordered_json& datos)
@@ -298,13 +318,13 @@ RegistroAlmacenado Almacen::guardar(const QString& coleccion, const QString& id,
         escribir(registro);
         transaccion.confirmar();
     }
-    avisarCambios({coleccion});
+    avisarCambios({{coleccion, {id}}});
     return registro;
 }
 
 void Almacen::eliminar(const QString& coleccion, const QString& id)
 {
-    std::vector<QString> cambios;
+    Cambios cambios;
     {
         std::lock_guard bloqueo(mutex_);
         TransaccionSqlite transaccion(conexion());
@@ -319,12 +339,13 @@ void Almacen::eliminar(const QString& coleccion, const QString& id)
             entrada["datos"] = registro->datos;
             entrada["creado"] = registro->creado.toStdString();
             entrada["eliminado"] = eliminado.toStdString();
-            escribir({colecciones::papelera, coleccion + QLatin1Char('/') + id, std::move(entrada), eliminado, eliminado});
-            cambios.push_back(colecciones::papelera);
+            const QString idPapelera = coleccion + QLatin1Char('/') + id;
+            escribir({colecciones::papelera, idPapelera, std::move(entrada), eliminado, eliminado});
+            cambios.push_back({colecciones::papelera, {idPapelera}});
         }
         borrar(coleccion, id);
         transaccion.confirmar();
-        cambios.push_back(coleccion);
+        cambios.push_back({coleccion, {id}});
     }
     avisarCambios(cambios);
 }
@@ -338,16 +359,17 @@ void Almacen::eliminarDefinitivamente(const QString& coleccion, const QString& i
         if (conexion_->cambios() == 0)
             return;
     }
-    avisarCambios({coleccion});
+    avisarCambios({{coleccion, {id}}});
 }
 
 bool Almacen::restaurar(const QString& coleccion, const QString& id)
 {
     QString restaurada;
+    QString idRestaurado;
+    const QString idPapelera = coleccion + QLatin1Char('/') + id;
     {
         std::lock_guard bloqueo(mutex_);
         TransaccionSqlite transaccion(conexion());
-        const QString idPapelera = coleccion + QLatin1Char('/') + id;
         const auto registro = leer(colecciones::papelera, idPapelera);
         if (!registro)
             return false;
@@ -360,12 +382,13 @@ bool Almacen::restaurar(const QString& coleccion, const QString& id)
         const QString momento = reloj_();
         const auto creado = entrada.find("creado");
         restaurada = deTexto(entrada["coleccion"]);
-        escribir({restaurada, deTexto(entrada["id"]), entrada["datos"],
+        idRestaurado = deTexto(entrada["id"]);
+        escribir({restaurada, idRestaurado, entrada["datos"],
                   creado != entrada.end() && creado->is_string() ? deTexto(*creado) : momento, momento});
         borrar(colecciones::papelera, idPapelera);
         transaccion.confirmar();
     }
-    avisarCambios({restaurada, colecciones::papelera});
+    avisarCambios({{restaurada, {idRestaurado}}, {colecciones::papelera, {idPapelera}}});
     return true;
 }
 
@@ -382,7 +405,7 @@ int Almacen::vaciarPapelera()
         transaccion.confirmar();
     }
     if (borrados > 0)
-        avisarCambios({colecciones::papelera});
+        avisarCambios({{colecciones::papelera, {}}});
     return borrados;
 }
 
@@ -413,6 +436,25 @@ ordered_json Almacen::exportar(int* omitidos)
     respaldo["fecha"] = reloj_().toStdString();
     respaldo["registros"] = std::move(registros);
     return respaldo;
+}
+
+std::string Almacen::exportarTexto(int* registros, int* omitidos, int sangria)
+{
+    std::lock_guard bloqueo(mutex_);
+    conexion();
+    EscritorRespaldo escritor(formatoRespaldo, 1, reloj_().toStdString(), sangria);
+    int danados = 0;
+    {
+        UsoSentencia todos(sentencias_->todos);
+        while (todos->paso())
+            if (!escritor.agregar(todos->bytes(0), todos->bytes(1), todos->bytes(2), todos->bytes(3), todos->bytes(4)))
+                ++danados; // the healthy rest must still be saveable
+    }
+    if (registros)
+        *registros = escritor.registros();
+    if (omitidos)
+        *omitidos = danados;
+    return std::move(escritor).terminar();
 }
 
 ordered_json Almacen::leerRespaldo(const QByteArray& bytes)
@@ -470,7 +512,11 @@ int Almacen::importar(const ordered_json& respaldo)
         }
         transaccion.confirmar();
     }
-    avisarCambios(std::vector<QString>(cambiadas.begin(), cambiadas.end()));
+    // Many documents at once: listeners read such a collection again whole.
+    Cambios cambios;
+    for (const QString& coleccion : cambiadas)
+        cambios.push_back({coleccion, {}});
+    avisarCambios(cambios);
     return escritos;
 }
 

@@ -5,14 +5,18 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace vellisca {
@@ -55,8 +59,11 @@ public:
 
     // All records of one collection, newest `actualizado` first. A damaged record is left out, so that one bad row
     // does not hide the rest; the user hears once how many were left out.
-    std::vector<RegistroAlmacenado> listar(const QString& coleccion);
-    std::optional<RegistroAlmacenado> obtener(const QString& coleccion, const QString& id);
+    // Records with the same `actualizado` come newest written first; `filas` hears each record's place in that
+    // order, which obtener gives for a single record, so a kept copy can fold in one change where a new listing
+    // would put it.
+    std::vector<RegistroAlmacenado> listar(const QString& coleccion, std::vector<std::int64_t>* filas = nullptr);
+    std::optional<RegistroAlmacenado> obtener(const QString& coleccion, const QString& id, std::int64_t* fila = nullptr);
     // Insert or replace; keeps the first `creado`. `datos` equal to ausente() is refused.
     RegistroAlmacenado guardar(const QString& coleccion, const QString& id, const nlohmann::ordered_json& datos);
     // Moves the record to the trash (a trash record is removed for good). An absent key is not an error.
@@ -68,6 +75,11 @@ public:
     // The whole store, trash included, as a backup document. Damaged records are left out; `omitidos` hears
     // how many.
     nlohmann::ordered_json exportar(int* omitidos = nullptr);
+    // How a backup file is indented.
+    static constexpr int sangriaRespaldo = 1;
+    // The same backup as the text of its file, byte for byte exportar().dump(sangria), written without building
+    // the document first. `registros` and `omitidos` hear how many records went in and how many were left out.
+    std::string exportarTexto(int* registros = nullptr, int* omitidos = nullptr, int sangria = sangriaRespaldo);
     // Merges a parsed backup; returns how many records were written.
     int importar(const nlohmann::ordered_json& respaldo);
     // The JSON of a backup file, read with the nesting limit above; fails with "El archivo no es un JSON válido.".
@@ -79,18 +91,23 @@ public:
     void enTransaccion(const std::function<void()>& trabajo);
 
 signals:
+    // Just before coleccionCambiada: the documents of that collection that were written or removed; an empty
+    // list when any of them may have changed (an import, emptying the trash).
+    void documentosCambiados(const QString& coleccion, const QStringList& ids);
     // After a change to that collection is on disk. Listeners that keep a copy of a collection refresh on it.
     void coleccionCambiada(const QString& coleccion);
 
 private:
     struct Sentencias;
+    // Changed collections in the order they are told, each with its changed ids (none: the whole collection).
+    using Cambios = std::vector<std::pair<QString, QStringList>>;
 
     ConexionSqlite& conexion();
-    std::optional<RegistroAlmacenado> leer(const QString& coleccion, const QString& id);
+    std::optional<RegistroAlmacenado> leer(const QString& coleccion, const QString& id, std::int64_t* fila = nullptr);
     std::optional<QString> creadoDe(const QString& coleccion, const QString& id);
     void escribir(const RegistroAlmacenado& registro);
     void borrar(const QString& coleccion, const QString& id);
-    void avisarCambios(const std::vector<QString>& colecciones);
+    void avisarCambios(const Cambios& cambios);
     void avisarDanados(const QString& coleccion, const std::vector<QString>& ids);
 
     QString ruta_;
@@ -101,7 +118,8 @@ private:
     std::recursive_mutex mutex_;
     // While a transaction runs, the collections it changed are told only at its end.
     int profundidadTransaccion_ = 0;
-    std::set<QString> cambiosRetenidos_;
+    // An empty set stands for the whole collection.
+    std::map<QString, std::set<QString>> cambiosRetenidos_;
     // Damaged records the user has already been told about, as coleccion/id.
     std::set<QString> danadosAvisados_;
 };

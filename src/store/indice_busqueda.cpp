@@ -1,7 +1,11 @@
 #include "store/indice_busqueda.h"
 
 #include "base/campos_json.h"
+#include "base/error.h"
 #include "store/almacen.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <QRegularExpression>
 
@@ -97,7 +101,55 @@ std::pair<QStringList, ResultadoBusqueda> describir(const QString& coleccion, co
 
 IndiceBusqueda::IndiceBusqueda(Almacen& almacen, QObject* padre) : QObject(padre), almacen_(almacen)
 {
-    connect(&almacen_, &Almacen::coleccionCambiada, this, [this](const QString& coleccion) { cache_.erase(coleccion); });
+    connect(&almacen_, &Almacen::documentosCambiados, this, &IndiceBusqueda::anotarCambios);
+}
+
+void IndiceBusqueda::anotarCambios(const QString& coleccion, const QStringList& ids)
+{
+    const auto it = cache_.find(coleccion);
+    if (it == cache_.end())
+        return;
+    Fuente& fuente = it->second;
+    fuente.pendientes.insert(ids.begin(), ids.end());
+    // Past a share of the collection, one listing costs less than reading the documents one by one.
+    if (ids.isEmpty() || fuente.pendientes.size() > 32 + fuente.entradas.size() / 8)
+        cache_.erase(it);
+}
+
+namespace {
+
+// The order of Almacen::listar.
+bool vaAntes(const QString& actualizado, std::int64_t fila, const QString& otroActualizado, std::int64_t otraFila)
+{
+    return actualizado != otroActualizado ? actualizado > otroActualizado : fila > otraFila;
+}
+
+} // namespace
+
+void IndiceBusqueda::releer(const QString& coleccion, Fuente& fuente)
+{
+    std::vector<Entrada>& lista = fuente.entradas;
+    for (const QString& id : fuente.pendientes) {
+        lista.erase(std::remove_if(lista.begin(), lista.end(), [&](const Entrada& entrada) { return entrada.id == id; }),
+                    lista.end());
+        std::optional<RegistroAlmacenado> registro;
+        std::int64_t fila = 0;
+        try {
+            registro = almacen_.obtener(coleccion, id, &fila);
+        } catch (const Error&) {
+            // A damaged document is left out, as a listing leaves it out.
+        }
+        if (!registro)
+            continue;
+        const Json& datos = registro->datos.is_object() ? registro->datos : Json::object();
+        auto [campos, resultado] = describir(coleccion, id, datos);
+        Entrada entrada{unir(campos), std::move(resultado), id, registro->actualizado, fila};
+        const auto lugar = std::find_if(lista.begin(), lista.end(), [&](const Entrada& otra) {
+            return vaAntes(entrada.actualizado, entrada.fila, otra.actualizado, otra.fila);
+        });
+        lista.insert(lugar, std::move(entrada));
+    }
+    fuente.pendientes.clear();
 }
 
 const std::vector<QString>& IndiceBusqueda::fuentes()
@@ -113,15 +165,22 @@ const std::vector<QString>& IndiceBusqueda::fuentes()
 const std::vector<IndiceBusqueda::Entrada>& IndiceBusqueda::entradas(const QString& coleccion)
 {
     auto it = cache_.find(coleccion);
-    if (it != cache_.end())
-        return it->second;
+    if (it != cache_.end()) {
+        if (!it->second.pendientes.empty())
+            releer(coleccion, it->second);
+        return it->second.entradas;
+    }
+    std::vector<std::int64_t> filas;
+    const std::vector<RegistroAlmacenado> registros = almacen_.listar(coleccion, &filas);
     std::vector<Entrada> lista;
-    for (const RegistroAlmacenado& registro : almacen_.listar(coleccion)) {
+    lista.reserve(registros.size());
+    for (size_t i = 0; i < registros.size(); ++i) {
+        const RegistroAlmacenado& registro = registros[i];
         const Json& datos = registro.datos.is_object() ? registro.datos : Json::object();
         auto [campos, resultado] = describir(coleccion, registro.id, datos);
-        lista.push_back({unir(campos), std::move(resultado)});
+        lista.push_back({unir(campos), std::move(resultado), registro.id, registro.actualizado, filas[i]});
     }
-    return cache_[coleccion] = std::move(lista);
+    return cache_[coleccion].entradas = std::move(lista);
 }
 
 std::vector<ResultadoBusqueda> IndiceBusqueda::buscarDocumentos(const QString& consulta)

@@ -328,6 +328,53 @@ TEST_F(AlmacenPrueba, ExportarEImportarReproducenElAlmacen)
     EXPECT_TRUE(otro.restaurar(colecciones::tareas, QStringLiteral("t")));
 }
 
+// The backup text is written without building the document; it must be what dumping the document gives, for
+// documents in the store's own form, in any other form a file could hold, and with damaged rows left out.
+TEST(AlmacenRespaldo, ElTextoDelRespaldoEsElDelDocumentoByteAByte)
+{
+    QTemporaryDir carpeta;
+    Almacen almacen(carpeta.path(), [] { return QStringLiteral("2025-03-07T15:00:00.000Z"); });
+    const auto comparar = [&](int danadosEsperados) {
+        for (const int sangria : {-1, 0, 1, 2, 4}) {
+            int omitidos = -1;
+            const ordered_json documento = almacen.exportar(&omitidos);
+            int registros = -1;
+            int omitidosTexto = -1;
+            const std::string texto = almacen.exportarTexto(&registros, &omitidosTexto, sangria);
+            EXPECT_EQ(texto, documento.dump(sangria)) << "sangría " << sangria;
+            EXPECT_EQ(registros, int(documento["registros"].size()));
+            EXPECT_EQ(omitidosTexto, danadosEsperados);
+            EXPECT_EQ(omitidos, danadosEsperados);
+        }
+    };
+    comparar(0); // empty store
+
+    almacen.guardar(colecciones::proyectos, QStringLiteral("p1"), ordered_json::parse(R"({
+        "nombre": "Diseño ñ 😀 \"comillas\" \\ \/ tab\t fin\n", "control": "\u0001\u001f\u007f",
+        "vacios": [{}, [], {"a": []}], "anidado": {"b": [1, -2, 0, 0.1, -0.0, 1e20, 2.5e-7, 1.5, 18446744073709551615]},
+        "verdad": true, "falso": false, "nada": null})"));
+    almacen.guardar(colecciones::proyectos, QStringLiteral("ñandú/ü"), ordered_json("solo texto"));
+    almacen.guardar(colecciones::tareas, QStringLiteral("t"), ordered_json::parse("[]"));
+    almacen.guardar(colecciones::normasTexto, QStringLiteral("h"), ordered_json::parse("null"));
+    almacen.guardar(colecciones::tareas, QStringLiteral("n"), ordered_json::parse("-12"));
+    almacen.eliminar(colecciones::tareas, QStringLiteral("t"));
+    // Rows in forms the store does not write itself, and three damaged ones.
+    ejecutarSql(almacen.rutaBaseDatos(), R"(INSERT INTO documentos VALUES
+        ('ajenos', 'espacios', '{ "a" : [ 1 , 2 ] ,"b":{ } }', 'c', 'a'),
+        ('ajenos', 'escapes', '{"e":"\u00e9\/\u00E9\ud83d\ude00","f":"\u000A"}', 'c', 'a'),
+        ('ajenos', 'numeros', '{"n":1.0e2,"m":-0,"k":12345678901234567890123,"j":1E2,"i":0.10}', 'c', 'a'),
+        ('ajenos', 'repetida', '{"a":1,"b":2,"a":{"x":[3]}}', 'c', 'a'),
+        ('ajenos', 'ancho', '{"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9}', 'c', 'a'),
+        ('ajenos', 'escalar', ' 5 ', 'c', 'a'),
+        ('ajenos', 'bom', char(65279) || '{}', 'c', 'a'),
+        ('ajenos', 'control' || char(1) || '"\', '{}', 'crea' || char(9), 'a'),
+        ('ajenos', 'roto', '{"v":', 'c', 'a'),
+        ('ajenos', 'vacio', '', 'c', 'a'),
+        ('ajenos', 'utf8', CAST(X'7B2261223A22FF227D' AS TEXT), 'c', 'a'),
+        ('ajenos', CAST(X'69FF64' AS TEXT), '{}', CAST(X'C3' AS TEXT), 'a'))");
+    comparar(3);
+}
+
 TEST_F(AlmacenPrueba, RespaldosHostilesDanSuMensajeYNoEscribenNada)
 {
     almacen.guardar(colecciones::proyectos, QStringLiteral("existente"), doc(R"({"v":1})"));

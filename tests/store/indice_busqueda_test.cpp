@@ -2,12 +2,16 @@
 
 #include "almacen_temporal.h"
 #include "shell/selector_proyecto.h"
+#include "base/error.h"
 #include "store/indice_busqueda.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
@@ -69,6 +73,69 @@ TEST(IndiceBusqueda, LongitudesDeConsultaYCambiosDelAlmacen)
     almacen->guardar(QStringLiteral("normas"), QStringLiteral("n"), Json{{"codigo", "A.120"}, {"titulo", "Accesibilidad"}});
     EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("mu")).size(), 1u); // two characters: no suggestion
     EXPECT_EQ(indice.buscarDocumentos(QStringLiteral("mus")).back().ruta.sub, QStringLiteral("buscar"));
+}
+
+// The index folds single changes in instead of reading a collection again; after any mix of changes it must
+// answer exactly as an index built afresh. The clock stands still, so the order among equal times counts too.
+TEST(IndiceBusqueda, LosCambiosIncorporadosDanLoMismoQueUnIndiceNuevo)
+{
+    QTemporaryDir carpeta;
+    Almacen almacen(carpeta.path(), [] { return QStringLiteral("2025-03-07T15:00:00.000Z"); });
+    const auto guardar = [&](const char* coleccion, const QString& id, const char* nombre) {
+        almacen.guardar(QString::fromLatin1(coleccion), id,
+                        Json{{"nombre", nombre}, {"titulo", nombre}, {"codigo", "A.1"}, {"descripcion", "museo"}});
+    };
+    for (int i = 0; i < 12; ++i)
+        guardar(i % 2 ? "proyectos" : "tareas", QStringLiteral("d%1").arg(i), i % 3 ? "Casa patio" : "Museo plaza");
+    guardar("normas", QStringLiteral("n1"), "Museo");
+
+    IndiceBusqueda incremental(almacen);
+    const QString consultas[] = {QStringLiteral("museo"), QStringLiteral("casa"), QStringLiteral("plaza museo"),
+                                 QStringLiteral("mercado"), QStringLiteral("patio"), QStringLiteral("A.1")};
+    const auto comparar = [&](const char* paso) {
+        IndiceBusqueda nuevo(almacen);
+        for (const QString& consulta : consultas)
+            EXPECT_EQ(incremental.buscarDocumentos(consulta), nuevo.buscarDocumentos(consulta))
+                << paso << ": " << consulta.toStdString();
+    };
+    comparar("inicio");
+
+    guardar("proyectos", QStringLiteral("d1"), "Mercado central"); // rewritten: keeps its row, its place changes
+    guardar("proyectos", QStringLiteral("nuevo"), "Mercado museo");
+    almacen.eliminar(QStringLiteral("tareas"), QStringLiteral("d0"));
+    almacen.eliminarDefinitivamente(QStringLiteral("proyectos"), QStringLiteral("d3"));
+    comparar("guardar y eliminar");
+
+    EXPECT_TRUE(almacen.restaurar(QStringLiteral("tareas"), QStringLiteral("d0")));
+    almacen.enTransaccion([&] {
+        guardar("tareas", QStringLiteral("d2"), "Casa museo");
+        almacen.eliminar(QStringLiteral("normas"), QStringLiteral("n1"));
+        try {
+            almacen.enTransaccion([&] {
+                guardar("tareas", QStringLiteral("deshecho"), "Museo deshecho");
+                throw Error(QStringLiteral("interior"));
+            });
+        } catch (const Error&) {
+        }
+    });
+    comparar("restaurar y transacción");
+
+    // A document told as changed and then damaged behind the store's back is left out, as a listing leaves it.
+    guardar("proyectos", QStringLiteral("d5"), "Museo por dañar");
+    {
+        sqlite3* base = nullptr;
+        ASSERT_EQ(sqlite3_open(almacen.rutaBaseDatos().toUtf8().constData(), &base), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(base, "UPDATE documentos SET datos = '{' WHERE id = 'd5'", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(base);
+    }
+    comparar("dañado");
+
+    almacen.importar(Json::parse(R"({"formato":"vellisca-respaldo","version":1,"registros":[
+        {"coleccion":"proyectos","id":"d7","datos":{"nombre":"Plaza museo"},"actualizado":"2030-01-01T00:00:00.000Z"},
+        {"coleccion":"tareas","id":"i1","datos":{"titulo":"Casa importada"},"actualizado":"2000-01-01T00:00:00.000Z"}]})"));
+    guardar("tareas", QStringLiteral("d4"), "Museo final");
+    comparar("importar");
 }
 
 TEST(SelectorProyecto, ProyectoEliminadoYOrdenAlfabetico)
