@@ -283,11 +283,10 @@ void PantallaConfiguracion::exportarRespaldo()
 {
     intentar(
         [] {
+            int cantidad = 0;
             int omitidos = 0;
-            const Json respaldo = almacen().exportar(&omitidos);
-            const auto registros = respaldo.find("registros");
-            const int cantidad = registros != respaldo.end() && registros->is_array() ? int(registros->size()) : 0;
-            const QByteArray contenido = QByteArray::fromStdString(respaldo.dump(1));
+            // Written straight from the stored text: the same bytes as the document dumped, without building it.
+            const QByteArray contenido = QByteArray::fromStdString(almacen().exportarTexto(&cantidad, &omitidos));
             const auto guardado =
                 plataforma().guardarArchivo(nombreRespaldo(QDateTime::currentDateTimeUtc()), contenido, filtroRespaldo);
             if (guardado && omitidos > 0)
