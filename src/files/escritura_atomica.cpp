@@ -18,8 +18,17 @@ void escribirTodo(QIODevice& destino, QByteArrayView datos)
 
 void copiarTodo(QIODevice& origen, QIODevice& destino)
 {
+    copiarTodo(origen, destino, [](qint64, qint64) { return true; });
+}
+
+void copiarTodo(QIODevice& origen, QIODevice& destino, const Progreso& progreso)
+{
+    const qint64 total = origen.size();
+    qint64 hecho = 0;
     QByteArray bloque(1 << 20, Qt::Uninitialized);
     while (true) {
+        if (!progreso(hecho, total))
+            throw OperacionCancelada();
         const qint64 leidos = origen.read(bloque.data(), bloque.size());
         if (leidos < 0)
             throw Error(QStringLiteral("No se pudo leer el archivo: %1")
@@ -27,6 +36,7 @@ void copiarTodo(QIODevice& origen, QIODevice& destino)
         if (leidos == 0)
             return;
         escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
+        hecho += leidos;
     }
 }
 

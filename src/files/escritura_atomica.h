@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/progreso.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,5 +21,7 @@ void escribirArchivoAtomico(const QString& ruta, const std::function<void(QIODev
 void escribirTodo(QIODevice& destino, QByteArrayView datos);
 // Copies `origen` to `destino` in pieces, so a large file never sits in memory; a failed read or write throws.
 void copiarTodo(QIODevice& origen, QIODevice& destino);
+// The same, saying how far it has gone (out of the source's size) and stopping when asked.
+void copiarTodo(QIODevice& origen, QIODevice& destino, const Progreso& progreso);
 
 } // namespace vellisca

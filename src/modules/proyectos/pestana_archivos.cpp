@@ -50,26 +50,6 @@ QPixmap iconoArchivo(const QString& nombre, const QLabel* caja)
     return pixmapIcono(nombre, 26, EstiloIcono{Rol::texto3}, caja->devicePixelRatioF());
 }
 
-// Copies in pieces, saying how far it has gone and stopping when asked.
-void copiarConProgreso(QFile& origen, QIODevice& destino, const Progreso& progreso)
-{
-    const qint64 total = origen.size();
-    qint64 hecho = 0;
-    QByteArray bloque(1 << 20, Qt::Uninitialized);
-    while (true) {
-        if (!progreso(hecho, total))
-            throw OperacionCancelada();
-        const qint64 leidos = origen.read(bloque.data(), bloque.size());
-        if (leidos < 0)
-            throw Error(QStringLiteral("No se pudo leer el archivo: %1")
-                            .arg(fallo_sistema::desdeDispositivo(origen, errno, AccesoArchivo::lectura)));
-        if (leidos == 0)
-            return;
-        escribirTodo(destino, QByteArrayView(bloque.constData(), leidos));
-        hecho += leidos;
-    }
-}
-
 } // namespace
 
 QString PestanaArchivos::textoTamano(qint64 bytes)
@@ -331,7 +311,7 @@ void PestanaArchivos::guardarCopia(const QString& id)
             if (!entrada.open(QIODevice::ReadOnly))
                 throw Error(QStringLiteral("No se pudo leer el archivo: %1")
                                 .arg(fallo_sistema::desdeArchivo(entrada, errno, AccesoArchivo::lectura)));
-            escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarConProgreso(entrada, copia, progreso); });
+            escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarTodo(entrada, copia, progreso); });
         },
         [](const TrabajoConProgreso::Resultado& resultado) {
             if (resultado.cancelado)
