@@ -1,6 +1,8 @@
 // Switching between two module screens (favourites and settings, both reading the store), each switch drawn:
 // a return to a kept screen (budget 2 ms) and a first visit that builds it (budget 8 ms), beside the floor:
 // replacing a page of a plain Qt window with a new one holding a label, drawn.
+#include "medicion.h"
+
 #include "base/enrutador.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
@@ -20,9 +22,17 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
 using namespace vellisca;
 
 namespace {
+
+// Each switch's time, by kind, for the summary printed beside the floor.
+std::map<std::string, std::vector<double>> muestras;
 
 // Both screens are kept after their first visit; `primeraVisita` frees them before every switch.
 void cambiarEntreDosModulos(benchmark::State& estado, bool primeraVisita)
@@ -44,9 +54,12 @@ void cambiarEntreDosModulos(benchmark::State& estado, bool primeraVisita)
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             estado.ResumeTiming();
         }
-        irA(alterno ? QStringLiteral("favoritos") : QStringLiteral("configuracion"));
+        const double segundos = bench::cronometrar([&] {
+            irA(alterno ? QStringLiteral("favoritos") : QStringLiteral("configuracion"));
+            marco.repaint();
+        });
         alterno = !alterno;
-        marco.repaint();
+        muestras[primeraVisita ? "primera" : "vuelta"].push_back(segundos);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     establecerPlataforma(nullptr, nullptr);
@@ -71,12 +84,14 @@ void BM_PisoCambioDePaginaQt(benchmark::State& estado)
     QApplication::processEvents();
     int i = 0;
     for (auto _ : estado) {
-        auto* pagina = new QWidget;
-        auto* columna = new QVBoxLayout(pagina);
-        columna->addWidget(new QLabel(QStringLiteral("Página %1").arg(i++)));
-        delete ventana.takeCentralWidget();
-        ventana.setCentralWidget(pagina);
-        ventana.repaint();
+        muestras["piso"].push_back(bench::cronometrar([&] {
+            auto* pagina = new QWidget;
+            auto* columna = new QVBoxLayout(pagina);
+            columna->addWidget(new QLabel(QStringLiteral("Página %1").arg(i++)));
+            delete ventana.takeCentralWidget();
+            ventana.setCentralWidget(pagina);
+            ventana.repaint();
+        }));
     }
 }
 
@@ -95,5 +110,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    const double piso = bench::mediana(muestras["piso"]);
+    std::printf("Cambio de módulo, dibujado (medianas), frente al piso de Qt:\n");
+    const std::pair<const char*, std::pair<const char*, double>> casos[] = {
+        {"vuelta a un módulo guardado", {"vuelta", 0.002}}, {"primera visita de un módulo", {"primera", 0.008}}};
+    for (const auto& [texto, clave] : casos) {
+        const double nuestro = bench::mediana(muestras[clave.first]);
+        bench::linea(texto, nuestro, piso, "cambiar una página de Qt");
+        std::printf("    presupuesto ≤ %.0f ms: %s\n", clave.second * 1000, nuestro <= clave.second ? "dentro" : "EXCEDIDO");
+    }
     return 0;
 }
