@@ -12,6 +12,7 @@
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
 #include "shell/campo_seleccion.h"
+#include "shell/columnas_adaptables.h"
 #include "shell/dialogo.h"
 #include "shell/disposicion_flujo.h"
 #include "shell/hoja_estilo.h"
@@ -26,7 +27,6 @@
 #include "store/colecciones.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +43,7 @@ namespace {
 // Cards are at least this wide; the grid has as many columns as fit, so a wide window shows more of them.
 constexpr int anchoTarjeta = 300;
 constexpr int espacioTarjetas = 14;
+constexpr int maximoColumnasTarjetas = 12;
 
 enum Vista { cargando, sinProyectos, conProyectos };
 
@@ -227,47 +228,8 @@ void ListaProyectos::recargar()
     mostrarLista();
 }
 
-int ListaProyectos::columnasPara(int ancho)
-{
-    return std::max(1, (ancho + espacioTarjetas) / (anchoTarjeta + espacioTarjetas));
-}
-
-void ListaProyectos::resizeEvent(QResizeEvent* evento)
-{
-    QWidget::resizeEvent(evento);
-    const int columnas = columnasPara(width());
-    if (columnas != columnas_) {
-        columnas_ = columnas;
-        colocarTarjetas();
-    }
-}
-
-void ListaProyectos::colocarTarjetas()
-{
-    for (Rejilla& rejilla : rejillas_) {
-        if (!rejilla.disposicion)
-            continue;
-        for (TarjetaProyecto* tarjeta : rejilla.tarjetas)
-            rejilla.disposicion->removeWidget(tarjeta);
-        for (QWidget* hueco : rejilla.huecos)
-            delete hueco;
-        rejilla.huecos.clear();
-        for (int c = 0; c < std::max(rejilla.disposicion->columnCount(), columnas_); ++c)
-            rejilla.disposicion->setColumnStretch(c, c < columnas_ ? 1 : 0);
-        for (size_t i = 0; i < rejilla.tarjetas.size(); ++i)
-            rejilla.disposicion->addWidget(rejilla.tarjetas[i], int(i) / columnas_, int(i) % columnas_);
-        for (int c = int(rejilla.tarjetas.size()); c < columnas_; ++c) {
-            auto* hueco = new QWidget;
-            rejilla.huecos.push_back(hueco);
-            rejilla.disposicion->addWidget(hueco, 0, c);
-        }
-    }
-}
-
 void ListaProyectos::mostrarLista()
 {
-    rejillas_.clear();
-    columnas_ = columnasPara(width());
     vaciarDisposicion(resultados_);
     if (proyectos_.empty()) {
         vistas_->setCurrentIndex(sinProyectos);
@@ -286,11 +248,9 @@ void ListaProyectos::mostrarLista()
         return;
     }
     auto rejilla = [this](const std::vector<RegistroAlmacenado>& registros) {
-        auto* caja = new QWidget;
-        auto* disposicion = new QGridLayout(caja);
-        disposicion->setContentsMargins(0, 0, 0, 0);
-        disposicion->setSpacing(espacioTarjetas);
-        Rejilla nueva{disposicion, {}};
+        // Every grid (the whole list, or one folder) has as many columns as fit, and the same card width.
+        auto* caja = new ColumnasAdaptables(maximoColumnasTarjetas, espacioTarjetas);
+        caja->setAnchoColumna(anchoTarjeta);
         for (const RegistroAlmacenado& registro : registros) {
             const auto abiertas = tareasAbiertas_.find(registro.id);
             auto* tarjeta = new TarjetaProyecto(registro, abiertas == tareasAbiertas_.end() ? 0 : abiertas->second);
@@ -298,14 +258,12 @@ void ListaProyectos::mostrarLista()
                     [](const QString& id) { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); });
             connect(tarjeta, &TarjetaProyecto::alternarFavorito, this, &ListaProyectos::alternarFavorito,
                     Qt::QueuedConnection);
-            nueva.tarjetas.push_back(tarjeta);
+            caja->agregar(tarjeta);
         }
-        rejillas_.push_back(std::move(nueva));
         return caja;
     };
     if (!agrupar_) {
         resultados_->addWidget(rejilla(mostrados));
-        colocarTarjetas();
         return;
     }
     for (const GrupoProyectos& grupo : agruparPorCategoria(mostrados)) {
@@ -329,7 +287,6 @@ void ListaProyectos::mostrarLista()
         columna->addWidget(rejilla(grupo.proyectos));
         resultados_->addWidget(seccion);
     }
-    colocarTarjetas();
 }
 
 void ListaProyectos::quitarFiltros()

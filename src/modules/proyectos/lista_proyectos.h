@@ -3,7 +3,6 @@
 #include "models/proyecto.h"
 #include "shell/dialogo.h"
 
-#include <QGridLayout>
 #include <QPointer>
 #include <QWidget>
 
@@ -43,20 +42,7 @@ public:
     // The folder headings shown, in order.
     QStringList carpetas() const;
 
-protected:
-    void resizeEvent(QResizeEvent* evento) override;
-
 private:
-    // The cards of one grid (the whole list, or one folder), placed again when the number of columns changes.
-    struct Rejilla {
-        QPointer<QGridLayout> disposicion;
-        std::vector<TarjetaProyecto*> tarjetas;
-        // Empty cells of a short first row, so that its cards are as wide as those of a full grid.
-        std::vector<QWidget*> huecos;
-    };
-
-    static int columnasPara(int ancho);
-    void colocarTarjetas();
     QWidget* crearHerramientas();
     void mostrarLista();
     void quitarFiltros();
@@ -78,8 +64,6 @@ private:
     QVBoxLayout* resultados_;
     QLabel* pie_;
     QPointer<Dialogo> dialogoNuevo_;
-    std::vector<Rejilla> rejillas_;
-    int columnas_ = 3;
 };
 
 } // namespace vellisca
