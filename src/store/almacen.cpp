@@ -92,8 +92,7 @@ struct Almacen::Sentencias {
           listar(base, "SELECT id, datos, creado, actualizado, rowid FROM documentos WHERE coleccion = ? "
                        "ORDER BY actualizado DESC, rowid DESC"),
           todos(base, "SELECT coleccion, id, datos, creado, actualizado FROM documentos"),
-          borrarColeccion(base, "DELETE FROM documentos WHERE coleccion = ?"),
-          contar(base, "SELECT count(*) FROM documentos WHERE coleccion = ?")
+          borrarColeccion(base, "DELETE FROM documentos WHERE coleccion = ?")
     {
     }
 
@@ -104,7 +103,6 @@ struct Almacen::Sentencias {
     SentenciaSqlite listar;
     SentenciaSqlite todos;
     SentenciaSqlite borrarColeccion;
-    SentenciaSqlite contar;
 };
 
 Almacen::Almacen(const QString& carpetaDatos, Reloj reloj, QObject* padre)
@@ -255,14 +253,6 @@ std::vector<RegistroAlmacenado> Almacen::listar(const QString& coleccion, std::v
     {
         std::lock_guard bloqueo(mutex_);
         conexion();
-        {
-            // Room for every record at once: growing the list while the documents are read would move it again and
-            // again among thousands of small allocations.
-            UsoSentencia contar(sentencias_->contar);
-            contar->vincular(1, coleccion);
-            if (contar->paso())
-                registros.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, contar->entero(0))));
-        }
         UsoSentencia listar(sentencias_->listar);
         listar->vincular(1, coleccion);
         while (listar->paso()) {
