@@ -122,8 +122,8 @@ void AreaContenido::colocar(QWidget* widget, bool completo, PantallaModulo* pant
     }
     poner(contenedor);
     if (pantalla)
-        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, completo,
-                                  hayAlmacen() ? &almacen() : nullptr, {}, ruta_.sub, ruta_.id};
+        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, hayAlmacen() ? &almacen() : nullptr, {}, ruta_.sub,
+                                  ruta_.id};
 }
 
 QScrollArea* AreaContenido::desplazable() const
@@ -212,10 +212,8 @@ bool AreaContenido::volverAGuardada(const Ruta& ruta)
             pantalla_->mostrar(ruta.sub, ruta.id);
         } catch (...) {
             mostrarError(mensajeDe(std::current_exception()));
-            return true;
         }
     }
-    actual_->show();
     return true;
 }
 

@@ -60,7 +60,6 @@ private:
         QString modulo;
         QPointer<QWidget> contenedor;
         QPointer<PantallaModulo> pantalla;
-        bool completo = false;
         const void* almacen = nullptr; // the store it was built from
         QSet<QString> cambios;         // collections changed while it was hidden
         QString sub;                   // the route it last showed

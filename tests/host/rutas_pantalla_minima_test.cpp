@@ -48,8 +48,9 @@ TEST(PantallaMinima, NingunaRutaNecesitaDesplazarseALoAnchoNiCortaUnBoton)
         marco.mostrarRuta(Enrutador::instancia().ruta());
         QTest::qWait(30);
         for (const QScrollArea* area : marco.findChildren<QScrollArea*>()) {
-            if (area->isVisible())
+            if (area->isVisible()) {
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->metaObject()->className();
+            }
         }
         for (const QAbstractButton* boton : marco.findChildren<QAbstractButton*>()) {
             if (!boton->isVisible() || boton->window() != &marco)

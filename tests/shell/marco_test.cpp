@@ -196,8 +196,9 @@ TEST_F(MarcoPrueba, LaListaDeResultadosSeLeeEnteraEnCadaTamano)
             EXPECT_TRUE(lista->rect().contains(enLista)) << "first title cut by the list";
             EXPECT_GE(primera->height(), primera->fontMetrics().height());
         }
-        if (tamano.height() >= 900) // eight results fit without scrolling
+        if (tamano.height() >= 900) { // eight results fit without scrolling
             EXPECT_FALSE(buscador->lista()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        }
         QTest::keyClick(buscador, Qt::Key_Escape);
     }
 }
