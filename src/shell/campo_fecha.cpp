@@ -56,34 +56,9 @@ CampoFecha::CampoFecha(const QString& etiqueta, std::optional<QDate> fecha, QWid
     vaciar_->setFocusPolicy(Qt::NoFocus);
     columna->addLayout(fila);
 
-    // A popup of its own: above everything, closed by Escape or a click elsewhere, with or without a window manager.
-    emergente_ = new QFrame(this, Qt::Popup);
-    emergente_->setProperty("clase", "calendario-emergente");
-    auto* marco = new QVBoxLayout(emergente_);
-    marco->setContentsMargins(4, 4, 4, 4);
-    calendario_ = new QCalendarWidget;
-    calendario_->setFirstDayOfWeek(Qt::Monday); // as the program's calendar, whatever the locale
-    calendario_->setGridVisible(false);
-    calendario_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    marco->addWidget(calendario_);
-    // Room for every week and the full day names in the program's font: the calendar's own estimate is made for
-    // the plain style and cuts the last week.
-    const QFontMetrics medidas(calendario_->font());
-    const int celda = std::max(medidas.horizontalAdvance(QStringLiteral("mié.")), medidas.horizontalAdvance(QStringLiteral("00"))) + 18;
-    const int altoFila = medidas.height() + 10;
-    calendario_->setMinimumSize(7 * celda + 4, 9 * altoFila + 8); // the month bar, the day names, six weeks
-
     connect(editor_, &QLineEdit::textEdited, this, &CampoFecha::alEscribir);
     connect(editor_, &QLineEdit::editingFinished, this, &CampoFecha::alTerminarDeEscribir);
     connect(abrirCalendario_, &QToolButton::clicked, this, &CampoFecha::abrirCalendario);
-    connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate elegida) {
-        emergente_->hide();
-        cambiarFecha(elegida);
-        mostrarFecha();
-        antesDeEscribir_ = fecha_;
-        editor_->setFocus(Qt::PopupFocusReason);
-    });
-    connect(calendario_, &QCalendarWidget::activated, calendario_, &QCalendarWidget::clicked);
     connect(vaciar_, &QToolButton::clicked, this, [this] {
         cambiarFecha(std::nullopt);
         mostrarFecha();
@@ -116,11 +91,45 @@ QString CampoFecha::texto() const
     return fecha_ ? fecha_->toString(Qt::ISODate) : QString();
 }
 
+QCalendarWidget* CampoFecha::calendario()
+{
+    // Built the first time it is opened: most date fields are typed into or left alone, and a calendar is one of
+    // the heavier widgets a form could hold.
+    if (calendario_)
+        return calendario_;
+    // A popup of its own: above everything, closed by Escape or a click elsewhere, with or without a window manager.
+    emergente_ = new QFrame(this, Qt::Popup);
+    emergente_->setProperty("clase", "calendario-emergente");
+    auto* marco = new QVBoxLayout(emergente_);
+    marco->setContentsMargins(4, 4, 4, 4);
+    calendario_ = new QCalendarWidget;
+    calendario_->setFirstDayOfWeek(Qt::Monday); // as the program's calendar, whatever the locale
+    calendario_->setGridVisible(false);
+    calendario_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    marco->addWidget(calendario_);
+    // Room for every week and the full day names in the program's font: the calendar's own estimate is made for
+    // the plain style and cuts the last week.
+    const QFontMetrics medidas(calendario_->font());
+    const int celda = std::max(medidas.horizontalAdvance(QStringLiteral("mié.")), medidas.horizontalAdvance(QStringLiteral("00"))) + 18;
+    const int altoFila = medidas.height() + 10;
+    calendario_->setMinimumSize(7 * celda + 4, 9 * altoFila + 8); // the month bar, the day names, six weeks
+    connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate elegida) {
+        emergente_->hide();
+        cambiarFecha(elegida);
+        mostrarFecha();
+        antesDeEscribir_ = fecha_;
+        editor_->setFocus(Qt::PopupFocusReason);
+    });
+    connect(calendario_, &QCalendarWidget::activated, calendario_, &QCalendarWidget::clicked);
+    return calendario_;
+}
+
 void CampoFecha::abrirCalendario()
 {
+    QCalendarWidget* calendario = this->calendario();
     const QDate pagina = fecha_.value_or(QDate::currentDate());
-    calendario_->setSelectedDate(pagina);
-    calendario_->setCurrentPage(pagina.year(), pagina.month());
+    calendario->setSelectedDate(pagina);
+    calendario->setCurrentPage(pagina.year(), pagina.month());
     emergente_->adjustSize();
     // Under the field, or above it when the screen ends first; always whole.
     QPoint esquina = editor_->mapToGlobal(QPoint(0, editor_->height() + 2));
@@ -133,7 +142,7 @@ void CampoFecha::abrirCalendario()
     }
     emergente_->setGeometry(QRect(esquina, tamano));
     emergente_->show();
-    calendario_->setFocus(Qt::PopupFocusReason);
+    calendario->setFocus(Qt::PopupFocusReason);
 }
 
 void CampoFecha::alEscribir(const QString& texto)

@@ -28,7 +28,7 @@ public:
 
     QLineEdit* editor() const { return editor_; }
     QToolButton* botonCalendario() const { return abrirCalendario_; }
-    QCalendarWidget* calendario() const { return calendario_; }
+    QCalendarWidget* calendario();
     // Opens the calendar under the field, on the field's month or, when empty, on this month.
     void abrirCalendario();
 
@@ -52,8 +52,8 @@ private:
     QLineEdit* editor_;
     QToolButton* abrirCalendario_;
     QToolButton* vaciar_;
-    QFrame* emergente_;
-    QCalendarWidget* calendario_;
+    QFrame* emergente_ = nullptr;
+    QCalendarWidget* calendario_ = nullptr;
 };
 
 } // namespace vellisca
