@@ -3,7 +3,6 @@
 #include "modules/proyectos/lista_proyectos.h"
 #include "modules/proyectos/pagina_proyecto.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vellisca {
@@ -63,9 +62,9 @@ void PantallaProyectos::mostrar(const QString& sub, const QString& id)
         lista_ = lista;
     }
     lista_->recargar();
-    // Once the screen is in the window: the dialog covers the whole window it finds then.
+    // The frame puts the screen in the window before showing it a route, so the dialog covers the whole window.
     if (sub == QLatin1String("nuevo"))
-        QTimer::singleShot(0, lista_, &ListaProyectos::abrirNuevo);
+        lista_->abrirNuevo();
 }
 
 bool PantallaProyectos::antesDeSalir()
