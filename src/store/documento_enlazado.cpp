@@ -79,7 +79,10 @@ void DocumentoEnlazado::cambiar(const nlohmann::ordered_json& documento, bool in
         return;
     }
     fijarEstado(Estado::pendiente);
-    temporizador_->start(inmediato ? 0 : esperaMs);
+    if (inmediato)
+        guardarYa();
+    else
+        temporizador_->start(esperaMs);
 }
 
 bool DocumentoEnlazado::guardarYa()

@@ -47,6 +47,7 @@ public:
     // Why the document in memory cannot be written now; empty when it can.
     QString motivoSinGuardar() const;
 
+    // An immediate change is written before this returns (files attached, items removed); others wait for a pause.
     void cambiar(const nlohmann::ordered_json& documento, bool inmediato = false);
     // Writes what is pending now. False when something stays unsaved (held by the condition, or the write failed).
     bool guardarYa();
