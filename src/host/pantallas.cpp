@@ -18,30 +18,30 @@ namespace vellisca {
 
 namespace {
 
-using Fabrica = std::function<PantallaModulo*()>;
+using Fabrica = std::function<PantallaModulo*(QWidget* padre)>;
 
 // One line per module screen.
 const std::map<QString, Fabrica>& fabricas()
 {
     static const std::map<QString, Fabrica> tabla = {
-        {QStringLiteral("inicio"), [] { return new PantallaBienvenida; }},
-        {QStringLiteral("favoritos"), [] { return new PantallaFavoritos; }},
-        {QStringLiteral("configuracion"), [] { return new PantallaConfiguracion; }},
-        {QStringLiteral("planificador"), [] { return new PantallaPlanificador; }},
-        {QStringLiteral("calculadoras"), [] { return new PantallaCalculadoras; }},
-        {QStringLiteral("proyectos"), [] { return new PantallaProyectos; }},
-        {QStringLiteral("calendario"), [] { return new PantallaCalendario; }},
-        {QStringLiteral("escala"), [] { return new PantallaEscala(Ajustes::instancia().escalaPreferida()); }},
+        {QStringLiteral("inicio"), [](QWidget* p) { return new PantallaBienvenida(p); }},
+        {QStringLiteral("favoritos"), [](QWidget* p) { return new PantallaFavoritos(p); }},
+        {QStringLiteral("configuracion"), [](QWidget* p) { return new PantallaConfiguracion(p); }},
+        {QStringLiteral("planificador"), [](QWidget* p) { return new PantallaPlanificador(p); }},
+        {QStringLiteral("calculadoras"), [](QWidget* p) { return new PantallaCalculadoras(p); }},
+        {QStringLiteral("proyectos"), [](QWidget* p) { return new PantallaProyectos(p); }},
+        {QStringLiteral("calendario"), [](QWidget* p) { return new PantallaCalendario(p); }},
+        {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };
     return tabla;
 }
 
 } // namespace
 
-PantallaModulo* crearPantalla(const QString& moduloId)
+PantallaModulo* crearPantalla(const QString& moduloId, QWidget* padre)
 {
     const auto it = fabricas().find(moduloId);
-    return it == fabricas().end() ? nullptr : it->second();
+    return it == fabricas().end() ? nullptr : it->second(padre);
 }
 
 } // namespace vellisca

@@ -97,33 +97,46 @@ void AreaContenido::mostrarRuta(const Ruta& ruta)
     }
 }
 
-void AreaContenido::colocar(QWidget* widget, bool completo, PantallaModulo* pantalla)
+// Makes room for a new screen: the shown one leaves (kept or freed) and, for a screen that scrolls in the page, its
+// scrolling page goes into the stack. Returns the widget the new screen is to be built in.
+QWidget* AreaContenido::prepararSitio(bool completo)
 {
     retirarActual();
-    QWidget* contenedor = widget;
-    if (!completo) {
-        // Whole-area screens have no margins and manage their own scrolling; the others scroll in an area of their
-        // own, kept with them, so a return shows them without moving a widget from one parent to another.
-        auto* marco = new PaginaDesplazable;
-        auto* columna = new QVBoxLayout(marco);
-        const Apariencia& a = Apariencia::instancia();
-        columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
-        columna->addWidget(widget);
-        // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
-        columna->addStretch(0);
-        auto* desplazable = new QScrollArea;
-        desplazable->setWidgetResizable(true);
-        desplazable->setFrameShape(QFrame::NoFrame);
-        // The scroll bar's room is always kept, so a page does not shift sideways when it grows taller than the
-        // window (the month view beside the week view, a list that fills up).
-        desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        desplazable->setWidget(marco);
-        contenedor = desplazable;
-    }
-    poner(contenedor);
+    if (completo)
+        return this;
+    // Whole-area screens have no margins and manage their own scrolling; the others scroll in an area of their
+    // own, kept with them, so a return shows them without moving a widget from one parent to another.
+    auto* marco = new PaginaDesplazable;
+    auto* columna = new QVBoxLayout(marco);
+    const Apariencia& a = Apariencia::instancia();
+    columna->setContentsMargins(a.rem(36.0 / 15), a.rem(28.0 / 15), a.rem(36.0 / 15), a.rem(48.0 / 15));
+    // Short pages stay at the top; a screen that wants the height says so with an expanding size policy.
+    columna->addStretch(0);
+    auto* desplazable = new QScrollArea;
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    // The scroll bar's room is always kept, so a page does not shift sideways when it grows taller than the
+    // window (the month view beside the week view, a list that fills up).
+    desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    desplazable->setWidget(marco);
+    poner(desplazable);
+    return marco;
+}
+
+void AreaContenido::ocupar(QWidget* sitio, QWidget* widget, PantallaModulo* pantalla)
+{
+    if (sitio == this)
+        poner(widget);
+    else
+        static_cast<QBoxLayout*>(sitio->layout())->insertWidget(0, widget);
     if (pantalla)
-        enUso_ = PantallaGuardada{modulo_, contenedor, pantalla, hayAlmacen() ? &almacen() : nullptr, {}, ruta_.sub,
+        enUso_ = PantallaGuardada{modulo_, actual_, pantalla, hayAlmacen() ? &almacen() : nullptr, {}, ruta_.sub,
                                   ruta_.id};
+}
+
+void AreaContenido::colocar(QWidget* widget, bool completo)
+{
+    ocupar(prepararSitio(completo), widget);
 }
 
 QScrollArea* AreaContenido::desplazable() const
@@ -255,9 +268,13 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
         return;
     }
     const Modulo* modulo = buscarModulo(ruta.modulo);
+    // Built where it will be shown, already in the window: a screen built apart and then moved in would have all
+    // its widgets restyled once more on the move. Kept hidden while it builds, then shown at once with everything
+    // it built; what its route opens (a dialog over the window) belongs to the window.
+    QWidget* sitio = prepararSitio(modulo->completo);
     PantallaModulo* nueva = nullptr;
     try {
-        nueva = fabrica_(ruta.modulo);
+        nueva = fabrica_(ruta.modulo, sitio);
     } catch (...) {
         mostrarError(mensajeDe(std::current_exception()));
         return;
@@ -266,11 +283,8 @@ void AreaContenido::crearPantalla(const Ruta& ruta)
         colocar(crearPendiente(*modulo), false);
         return;
     }
-    // In the window before it is shown its route, so that what the route opens (a dialog over the window)
-    // belongs to the window and not to a page that is not there yet; kept hidden while it builds, then shown at
-    // once with everything it built.
     nueva->hide();
-    colocar(nueva, modulo->completo, nueva);
+    ocupar(sitio, nueva, nueva);
     pantalla_ = nueva;
     try {
         nueva->mostrar(ruta.sub, ruta.id);

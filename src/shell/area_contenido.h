@@ -26,7 +26,9 @@ class AreaContenido : public QWidget {
     Q_OBJECT
 
 public:
-    using Fabrica = std::function<PantallaModulo*(const QString& moduloId)>;
+    // Builds a module's screen inside `padre`, the place it will be shown in (a screen built elsewhere is moved
+    // there, which restyles all its widgets once more).
+    using Fabrica = std::function<PantallaModulo*(const QString& moduloId, QWidget* padre)>;
     // Hidden screens kept for a return, beside the one shown.
     static constexpr std::size_t maximoGuardadas = 6;
 
@@ -74,7 +76,9 @@ private:
     void mostrarError(const QString& mensaje);
     static QWidget* crearPendiente(const Modulo& modulo);
     void reintentar();
-    void colocar(QWidget* widget, bool completo, PantallaModulo* pantalla = nullptr);
+    QWidget* prepararSitio(bool completo);
+    void ocupar(QWidget* sitio, QWidget* widget, PantallaModulo* pantalla = nullptr);
+    void colocar(QWidget* widget, bool completo);
 
     Fabrica fabrica_;
     QStackedLayout* pila_;

@@ -29,10 +29,10 @@ protected:
     void SetUp() override
     {
         Enrutador::instancia().reiniciar(QStringLiteral("#/calculadoras/estudio"));
-        marco = std::make_unique<Marco>([this](const QString& id) -> PantallaModulo* {
+        marco = std::make_unique<Marco>([this](const QString& id, QWidget* padre) -> PantallaModulo* {
             if (id == QLatin1String("calculadoras"))
-                return new PantallaCalculadoras(temporizador);
-            return crearPantalla(id);
+                return new PantallaCalculadoras(temporizador, padre);
+            return crearPantalla(id, padre);
         });
         chip = new ChipTemporizador(temporizador);
         marco->barra()->agregarChip(chip);

@@ -283,7 +283,7 @@ public:
 
 TEST(AreaContenido, ElGuardianMuestraElErrorYReintentar)
 {
-    AreaContenido area([](const QString& id) -> PantallaModulo* {
+    AreaContenido area([](const QString& id, QWidget*) -> PantallaModulo* {
         return id == QLatin1String("programa") ? new PantallaFragil : nullptr;
     });
     area.resize(900, 600);
@@ -311,7 +311,7 @@ TEST(AreaContenido, ElGuardianMuestraElErrorYReintentar)
 TEST(Marco, UnaPantallaConCambiosPuedeRetenerAlUsuario)
 {
     Enrutador::instancia().reiniciar();
-    Marco marco([](const QString& id) -> PantallaModulo* {
+    Marco marco([](const QString& id, QWidget*) -> PantallaModulo* {
         return id == QLatin1String("programa") ? new PantallaConCambios : nullptr;
     });
     irA(QStringLiteral("programa"));

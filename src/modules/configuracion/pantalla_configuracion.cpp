@@ -87,7 +87,8 @@ QString valorTamano(TamanoInterfaz tamano)
 PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(padre)
 {
     // At most 980 px wide, kept to the left like every page.
-    auto* hoja = new QWidget;
+    // Built top-down, each widget in its final parent: a tree built apart and then moved is restyled again.
+    auto* hoja = new QWidget(this);
     hoja->setMaximumWidth(980);
     auto* exterior = new QHBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
@@ -97,11 +98,12 @@ PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(pa
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(18);
     columna->addWidget(new Cabecera(QStringLiteral("Configuración"),
-                                    QStringLiteral("Preferencias del programa, datos locales y copias de seguridad.")));
-    columna->addWidget(crearPreferencias());
-    columna->addWidget(crearDatos());
+                                    QStringLiteral("Preferencias del programa, datos locales y copias de seguridad."),
+                                    hoja));
+    columna->addWidget(crearPreferencias(hoja));
+    columna->addWidget(crearDatos(hoja));
 
-    papelera_ = new Tarjeta(QStringLiteral("Papelera"), QStringLiteral("trash-2"));
+    papelera_ = new Tarjeta(QStringLiteral("Papelera"), QStringLiteral("trash-2"), hoja);
     vaciar_ = new QPushButton(QStringLiteral("Vaciar papelera"));
     vaciar_->setProperty("peligro", true);
     connect(vaciar_, &QPushButton::clicked, this, &PantallaConfiguracion::vaciarPapelera);
@@ -123,7 +125,7 @@ PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(pa
     papelera_->contenido()->addWidget(tablaPapelera_);
     columna->addWidget(papelera_);
 
-    columna->addWidget(crearAcercaDe());
+    columna->addWidget(crearAcercaDe(hoja));
     columna->addStretch(1);
     recargarPapelera();
     connect(&Ajustes::instancia(), &Ajustes::cambiados, this, &PantallaConfiguracion::mostrarAjustes);
@@ -154,10 +156,10 @@ void PantallaConfiguracion::mostrarAjustes()
     }
 }
 
-Tarjeta* PantallaConfiguracion::crearPreferencias()
+Tarjeta* PantallaConfiguracion::crearPreferencias(QWidget* padre)
 {
     const Ajustes& ajustes = Ajustes::instancia();
-    auto* tarjeta = new Tarjeta(QStringLiteral("Preferencias visuales"), QStringLiteral("palette"));
+    auto* tarjeta = new Tarjeta(QStringLiteral("Preferencias visuales"), QStringLiteral("palette"), padre);
     auto* contenido = tarjeta->contenido();
 
     auto* nombre = nombre_ = new QLineEdit(ajustes.nombre());
@@ -210,9 +212,9 @@ Tarjeta* PantallaConfiguracion::crearPreferencias()
     return tarjeta;
 }
 
-Tarjeta* PantallaConfiguracion::crearDatos()
+Tarjeta* PantallaConfiguracion::crearDatos(QWidget* padre)
 {
-    auto* tarjeta = new Tarjeta(QStringLiteral("Datos y copias de seguridad"), QStringLiteral("database"));
+    auto* tarjeta = new Tarjeta(QStringLiteral("Datos y copias de seguridad"), QStringLiteral("database"), padre);
     auto* contenido = tarjeta->contenido();
     auto* aviso = new Aviso(TipoAviso::ok,
                             QStringLiteral("Tus datos se guardan en tu computadora, en la base de datos "
@@ -246,9 +248,9 @@ Tarjeta* PantallaConfiguracion::crearDatos()
     return tarjeta;
 }
 
-Tarjeta* PantallaConfiguracion::crearAcercaDe()
+Tarjeta* PantallaConfiguracion::crearAcercaDe(QWidget* padre)
 {
-    auto* tarjeta = new Tarjeta(QStringLiteral("Acerca de Vellisca Studio"), QStringLiteral("info"));
+    auto* tarjeta = new Tarjeta(QStringLiteral("Acerca de Vellisca Studio"), QStringLiteral("info"), padre);
     auto* rejilla = new QGridLayout;
     rejilla->setHorizontalSpacing(24);
     rejilla->setVerticalSpacing(10);

@@ -41,9 +41,9 @@ public:
     QTableWidget* tablaPapelera() const { return tablaPapelera_; }
 
 private:
-    Tarjeta* crearPreferencias();
-    Tarjeta* crearDatos();
-    Tarjeta* crearAcercaDe();
+    Tarjeta* crearPreferencias(QWidget* padre);
+    Tarjeta* crearDatos(QWidget* padre);
+    Tarjeta* crearAcercaDe(QWidget* padre);
     void recargarPapelera();
     // Every control shows the stored settings, also after something else changed them (an imported backup).
     void mostrarAjustes();
