@@ -119,7 +119,7 @@ int exportarA1(const char* modo, const QString& salida)
 int main(int argc, char** argv)
 {
     QGuiApplication aplicacion(argc, argv);
-    if (argc == 3)
+    if (argc == 3 && (std::strcmp(argv[1], "--png") == 0 || std::strcmp(argv[1], "--pdf") == 0))
         return exportarA1(argv[1], QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir carpeta;

@@ -26,12 +26,6 @@ QString mensajeFallo()
     return QStringLiteral("No se pudo generar la imagen (puede ser demasiado grande).");
 }
 
-void seguir(const Progreso& progreso, qint64 hecho, qint64 total)
-{
-    if (progreso && !progreso(hecho, total))
-        throw OperacionCancelada();
-}
-
 // The raster formats are read as they are; anything else (a decoded photo, an indexed picture) is converted once.
 QImage comoArgb(const QImage& imagen)
 {
@@ -330,14 +324,14 @@ void escribirPng(const QImage& imagen, QIODevice& destino, const Progreso& progr
     FiltroPng filtro(bytesFila, bpp);
     std::vector<uchar> fila(bytesFila);
     for (int y = 0; y < alto; ++y) {
-        seguir(progreso, y, alto);
+        avanzar(progreso, y, alto);
         filaRecta(reinterpret_cast<const QRgb*>(fuente.constScanLine(y)), ancho, premultiplicada, conAlfa,
                   fila.data());
         const auto& filtrada = filtro.filtrar(fila.data());
         salida.comprimir(filtrada.data(), filtrada.size(), false);
     }
     salida.comprimir(nullptr, 0, true);
-    seguir(progreso, alto, alto);
+    avanzar(progreso, alto, alto);
 }
 
 void escribirJpeg(const QImage& imagen, QIODevice& destino, int calidad, const Progreso& progreso)
@@ -387,7 +381,7 @@ void escribirJpeg(const QImage& imagen, QIODevice& destino, int calidad, const P
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    seguir(progreso, alto, alto);
+    avanzar(progreso, alto, alto);
 }
 
 QByteArray codificarImagen(const QImage& imagen, FormatoImagen formato, const Progreso& progreso)

@@ -30,12 +30,6 @@ QString mensajeFallo()
     return QStringLiteral("No se pudo generar el PDF.");
 }
 
-void seguir(const Progreso& progreso, qint64 hecho, qint64 total)
-{
-    if (progreso && !progreso(hecho, total))
-        throw OperacionCancelada();
-}
-
 // Windows-1252 by hand: the 0x80-0x9F row differs from Latin-1, and the converters Qt offers depend on ICU.
 std::string windows1252(const QString& texto)
 {
@@ -88,14 +82,15 @@ bool esJpeg(const QByteArray& bytes)
     return bytes.size() > 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
-// A PNG whose rows are 8-bit grey or RGB, not interlaced, with no transparent colour: its zlib stream with a PNG
-// predictor per row is what a PDF image with FlateDecode and /Predictor 15 holds. Nothing for other PNGs, which
-// libharu decodes instead; a broken chunk (bad length or check sum) throws.
+// Walks the PNG's chunks checking each length and check sum, so that a cut or damaged file is refused here rather
+// than inside a decoder. The result holds the compressed data when it can serve the PDF as it stands: rows of 8-bit
+// grey or RGB, not interlaced, no transparent colour, whose zlib stream with a PNG predictor per row is what a PDF
+// image with FlateDecode and /Predictor 15 holds. Nothing for other PNGs, which libharu decodes instead.
 std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
 {
     PngDirecto png;
+    bool directo = true, cabecera = false, fin = false;
     qsizetype pos = 8;
-    bool cabecera = false, fin = false;
     while (!fin) {
         if (pos + 12 > bytes.size())
             throw Error(mensajeFallo());
@@ -109,19 +104,18 @@ std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
         const QByteArrayView tipo(reinterpret_cast<const char*>(p + 4), 4);
         const uchar* datos = p + 8;
         if (tipo == "IHDR") {
-            if (largo != 13)
+            if (largo != 13 || cabecera)
                 throw Error(mensajeFallo());
             png.ancho = qFromBigEndian<quint32>(datos);
             png.alto = qFromBigEndian<quint32>(datos + 4);
             const int bits = datos[8], tipoColor = datos[9], entrelazado = datos[12];
-            if (bits != 8 || entrelazado != 0 || (tipoColor != 0 && tipoColor != 2))
-                return std::nullopt;
+            directo = bits == 8 && entrelazado == 0 && (tipoColor == 0 || tipoColor == 2);
             png.colores = tipoColor == 2 ? 3 : 1;
             cabecera = true;
         } else if (!cabecera) {
             throw Error(mensajeFallo());
         } else if (tipo == "tRNS") {
-            return std::nullopt;
+            directo = false;
         } else if (tipo == "IDAT") {
             png.datos.emplace_back(reinterpret_cast<const char*>(datos), qsizetype(largo));
             png.total += largo;
@@ -132,6 +126,8 @@ std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
     }
     if (png.ancho == 0 || png.alto == 0 || png.total == 0)
         throw Error(mensajeFallo());
+    if (!directo)
+        return std::nullopt;
     return png;
 }
 
@@ -170,7 +166,7 @@ HPDF_Image imagenPngDirecta(HPDF_Doc pdf, const PngDirecto& png, const Progreso&
     comprobar(pdf, HPDF_Dict_Add(imagen, "VelliscaColores", colores));
     qint64 hecho = 0;
     for (const QByteArrayView trozo : png.datos) {
-        seguir(progreso, hecho, png.total);
+        avanzar(progreso, hecho, png.total);
         comprobar(pdf, HPDF_Stream_Write(imagen->stream, reinterpret_cast<const HPDF_BYTE*>(trozo.data()),
                                          HPDF_UINT(trozo.size())));
         hecho += trozo.size();
@@ -196,7 +192,7 @@ QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
         throw Error(mensajeFallo());
     if (datos.imagen.size() > std::numeric_limits<HPDF_UINT>::max() / 2)
         throw Error(mensajeFallo());
-    seguir(progreso, 0, datos.imagen.size());
+    avanzar(progreso, 0, datos.imagen.size());
 
     std::unique_ptr<HPDF_Doc_Rec, LiberarPdf> pdf(HPDF_New(nullptr, nullptr));
     if (!pdf)
@@ -229,7 +225,7 @@ QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
     if (!imagen)
         throw Error(mensajeFallo());
     comprobar(doc, HPDF_Page_DrawImage(pagina, imagen, 0, 0, HPDF_REAL(datos.anchoPt), HPDF_REAL(datos.altoPt)));
-    seguir(progreso, datos.imagen.size(), datos.imagen.size());
+    avanzar(progreso, datos.imagen.size(), datos.imagen.size());
 
     comprobar(doc, HPDF_SaveToStream(doc));
     const HPDF_UINT32 largo = HPDF_GetStreamSize(doc);
@@ -237,7 +233,7 @@ QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
     salida.resize(qsizetype(largo));
     HPDF_UINT32 leidos = 0;
     while (leidos < largo) {
-        seguir(progreso, leidos, largo);
+        avanzar(progreso, leidos, largo);
         HPDF_UINT32 pedazo = std::min<HPDF_UINT32>(largo - leidos, 1 << 20);
         const HPDF_STATUS estado =
             HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(salida.data()) + leidos, &pedazo);
@@ -254,7 +250,7 @@ void guardarPdfDeImagen(const PdfDeImagen& pdf, const QString& ruta, const Progr
     escribirArchivoAtomico(ruta, [&](QIODevice& destino) {
         qint64 hecho = 0;
         while (hecho < bytes.size()) {
-            seguir(progreso, hecho, bytes.size());
+            avanzar(progreso, hecho, bytes.size());
             const qint64 pedazo = std::min<qint64>(bytes.size() - hecho, 1 << 20);
             escribirTodo(destino, QByteArrayView(bytes.constData() + hecho, pedazo));
             hecho += pedazo;

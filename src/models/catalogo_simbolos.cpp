@@ -26,16 +26,7 @@ int redondeo(double v)
 
 Primitiva rect(double x, double y, double w, double h, double radio = 0, T trazo = T::base, R relleno = R::ninguno)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::rect;
-    p.x = x;
-    p.y = y;
-    p.w = w;
-    p.h = h;
-    p.r = radio;
-    p.trazo = trazo;
-    p.relleno = relleno;
-    return p;
+    return {.t = TipoPrimitiva::rect, .x = x, .y = y, .w = w, .h = h, .r = radio, .trazo = trazo, .relleno = relleno};
 }
 
 Primitiva cuerpo(double W, double D, double radio = 0)
@@ -45,13 +36,7 @@ Primitiva cuerpo(double W, double D, double radio = 0)
 
 Primitiva linea(std::vector<QPointF> puntos, T trazo = T::base, R relleno = R::ninguno, bool cerrada = false)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::lin;
-    p.pts = std::move(puntos);
-    p.cerrada = cerrada;
-    p.trazo = trazo;
-    p.relleno = relleno;
-    return p;
+    return {.t = TipoPrimitiva::lin, .pts = std::move(puntos), .cerrada = cerrada, .trazo = trazo, .relleno = relleno};
 }
 
 Primitiva contorno(std::vector<QPointF> puntos, R relleno, T trazo = T::base)
@@ -61,51 +46,22 @@ Primitiva contorno(std::vector<QPointF> puntos, R relleno, T trazo = T::base)
 
 Primitiva circulo(double x, double y, double radio, T trazo = T::base, R relleno = R::ninguno)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::circ;
-    p.x = x;
-    p.y = y;
-    p.r = radio;
-    p.trazo = trazo;
-    p.relleno = relleno;
-    return p;
+    return {.t = TipoPrimitiva::circ, .x = x, .y = y, .r = radio, .trazo = trazo, .relleno = relleno};
 }
 
 Primitiva elipse(double x, double y, double rx, double ry, T trazo = T::base, R relleno = R::ninguno)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::elipse;
-    p.x = x;
-    p.y = y;
-    p.rx = rx;
-    p.ry = ry;
-    p.trazo = trazo;
-    p.relleno = relleno;
-    return p;
+    return {.t = TipoPrimitiva::elipse, .x = x, .y = y, .rx = rx, .ry = ry, .trazo = trazo, .relleno = relleno};
 }
 
 Primitiva arco(double x, double y, double radio, double a0, double a1, T trazo = T::base)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::arco;
-    p.x = x;
-    p.y = y;
-    p.r = radio;
-    p.a0 = a0;
-    p.a1 = a1;
-    p.trazo = trazo;
-    return p;
+    return {.t = TipoPrimitiva::arco, .x = x, .y = y, .r = radio, .a0 = a0, .a1 = a1, .trazo = trazo};
 }
 
 Primitiva texto(double x, double y, const QString& contenido, double tam)
 {
-    Primitiva p;
-    p.t = TipoPrimitiva::texto;
-    p.x = x;
-    p.y = y;
-    p.texto = contenido;
-    p.tam = tam;
-    return p;
+    return {.t = TipoPrimitiva::texto, .x = x, .y = y, .texto = contenido, .tam = tam};
 }
 
 // A line and a filled head whose tip is (x2, y2).

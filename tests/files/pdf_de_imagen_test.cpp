@@ -93,10 +93,14 @@ TEST(PdfDeImagen, RehusaLoQueNoEsImagenOPaginaSinTamano)
 {
     const QString mensaje = QStringLiteral("No se pudo generar el PDF.");
     const QByteArray png = codificarImagen(mitades(), FormatoImagen::png);
-    QByteArray cortado = png.left(png.size() - 20);
-    QByteArray alterado = png;
-    alterado[png.size() / 2] = char(alterado[png.size() / 2] ^ 0x55);
-    for (const QByteArray& malo : {QByteArray("no es una imagen"), QByteArray(), cortado, alterado})
+    // Damaged PNGs, both the kind that goes in as it stands and the kind libharu would decode, are refused.
+    for (const QByteArray& bueno : {png, codificarImagen(mitades(true), FormatoImagen::png)}) {
+        QByteArray alterado = bueno;
+        alterado[bueno.size() / 2] = char(alterado[bueno.size() / 2] ^ 0x55);
+        for (const QByteArray& malo : {bueno.left(bueno.size() - 20), alterado})
+            EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({100, 100, malo, {}, {}, {}, {}}); }), mensaje);
+    }
+    for (const QByteArray& malo : {QByteArray("no es una imagen"), QByteArray()})
         EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({100, 100, malo, {}, {}, {}, {}}); }), mensaje);
     EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({0, 100, png, {}, {}, {}, {}}); }), mensaje);
     EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({qQNaN(), 100, png, {}, {}, {}, {}}); }), mensaje);
