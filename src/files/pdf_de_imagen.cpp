@@ -1,6 +1,8 @@
 #include "files/pdf_de_imagen.h"
 
 #include "base/error.h"
+#include "files/cabe_raster.h"
+#include "files/decodificar_imagen.h"
 #include "files/escritura_atomica.h"
 
 #include <QtEndian>
@@ -108,6 +110,8 @@ std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
                 throw Error(mensajeFallo());
             png.ancho = qFromBigEndian<quint32>(datos);
             png.alto = qFromBigEndian<quint32>(datos + 4);
+            if (!cabeRaster(png.ancho, png.alto))
+                throw Error(mensajeFallo());
             const int bits = datos[8], tipoColor = datos[9], entrelazado = datos[12];
             directo = bits == 8 && entrelazado == 0 && (tipoColor == 0 || tipoColor == 2);
             png.colores = tipoColor == 2 ? 3 : 1;
@@ -131,39 +135,48 @@ std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
     return png;
 }
 
-// libharu writes a stream's /Filter only for the filters it applies itself; the PNG's data is already compressed,
-// so the image says how to read it here.
-HPDF_STATUS escribirFiltroPng(HPDF_Dict imagen, HPDF_Stream salida)
+// libharu writes a stream's /Filter only for the filters it applies itself; these images hold data compressed
+// here, so they say how to read it. A hidden number (never written) gives the colours of a PNG's rows, which carry
+// a predictor byte each; 0 for plain rows.
+HPDF_STATUS escribirFiltro(HPDF_Dict imagen, HPDF_Stream salida)
 {
     auto* ancho = static_cast<HPDF_Number>(HPDF_Dict_GetItem(imagen, "Width", HPDF_OCLASS_NUMBER));
-    auto* colores = static_cast<HPDF_Number>(HPDF_Dict_GetItem(imagen, "VelliscaColores", HPDF_OCLASS_NUMBER));
-    if (!ancho || !colores)
+    auto* prediccion = static_cast<HPDF_Number>(HPDF_Dict_GetItem(imagen, "VelliscaPrediccion", HPDF_OCLASS_NUMBER));
+    if (!ancho || !prediccion)
         return HPDF_INVALID_OBJECT;
-    const std::string texto = "/Filter /FlateDecode\012/DecodeParms << /Predictor 15 /Colors "
-        + std::to_string(colores->value) + " /BitsPerComponent 8 /Columns " + std::to_string(ancho->value) + " >>\012";
+    std::string texto = "/Filter /FlateDecode\012";
+    if (prediccion->value > 0)
+        texto += "/DecodeParms << /Predictor 15 /Colors " + std::to_string(prediccion->value)
+            + " /BitsPerComponent 8 /Columns " + std::to_string(ancho->value) + " >>\012";
     return HPDF_Stream_WriteStr(salida, texto.c_str());
 }
 
-HPDF_Image imagenPngDirecta(HPDF_Doc pdf, const PngDirecto& png, const Progreso& progreso)
+HPDF_Dict imagenComprimida(HPDF_Doc pdf, quint32 ancho, quint32 alto, const char* espacio, int prediccion)
 {
     HPDF_Dict imagen = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
     if (!imagen)
         throw Error(mensajeFallo());
     imagen->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
     imagen->filter = HPDF_STREAM_FILTER_NONE;
-    imagen->write_fn = escribirFiltroPng;
+    imagen->write_fn = escribirFiltro;
     comprobar(pdf, HPDF_Dict_AddName(imagen, "Type", "XObject"));
     comprobar(pdf, HPDF_Dict_AddName(imagen, "Subtype", "Image"));
-    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Width", HPDF_INT32(png.ancho)));
-    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Height", HPDF_INT32(png.alto)));
-    comprobar(pdf, HPDF_Dict_AddName(imagen, "ColorSpace", png.colores == 3 ? "DeviceRGB" : "DeviceGray"));
+    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Width", HPDF_INT32(ancho)));
+    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Height", HPDF_INT32(alto)));
+    comprobar(pdf, HPDF_Dict_AddName(imagen, "ColorSpace", espacio));
     comprobar(pdf, HPDF_Dict_AddNumber(imagen, "BitsPerComponent", 8));
-    // Read back by escribirFiltroPng, never written: hidden entries are left out of the file.
-    HPDF_Number colores = HPDF_Number_New(pdf->mmgr, png.colores);
-    if (!colores)
+    HPDF_Number oculto = HPDF_Number_New(pdf->mmgr, prediccion);
+    if (!oculto)
         throw Error(mensajeFallo());
-    colores->header.obj_id |= HPDF_OTYPE_HIDDEN;
-    comprobar(pdf, HPDF_Dict_Add(imagen, "VelliscaColores", colores));
+    oculto->header.obj_id |= HPDF_OTYPE_HIDDEN;
+    comprobar(pdf, HPDF_Dict_Add(imagen, "VelliscaPrediccion", oculto));
+    return imagen;
+}
+
+HPDF_Image imagenPngDirecta(HPDF_Doc pdf, const PngDirecto& png, const Progreso& progreso)
+{
+    HPDF_Dict imagen =
+        imagenComprimida(pdf, png.ancho, png.alto, png.colores == 3 ? "DeviceRGB" : "DeviceGray", png.colores);
     qint64 hecho = 0;
     for (const QByteArrayView trozo : png.datos) {
         avanzar(progreso, hecho, png.total);
@@ -172,6 +185,89 @@ HPDF_Image imagenPngDirecta(HPDF_Doc pdf, const PngDirecto& png, const Progreso&
         hecho += trozo.size();
     }
     return imagen;
+}
+
+// Compresses rows straight into an image's stream, so only the compressed data is kept.
+class CompresorFilas {
+public:
+    CompresorFilas(HPDF_Doc pdf, HPDF_Dict imagen) : pdf_(pdf), imagen_(imagen), salida_(1 << 18)
+    {
+        if (deflateInit(&z_, 6) != Z_OK)
+            throw Error(mensajeFallo());
+    }
+    ~CompresorFilas() { deflateEnd(&z_); }
+    CompresorFilas(const CompresorFilas&) = delete;
+    CompresorFilas& operator=(const CompresorFilas&) = delete;
+
+    void agregar(const uchar* datos, size_t n, bool ultimo = false)
+    {
+        z_.next_in = const_cast<uchar*>(datos);
+        z_.avail_in = uInt(n);
+        int resultado = Z_OK;
+        do {
+            z_.next_out = salida_.data();
+            z_.avail_out = uInt(salida_.size());
+            resultado = deflate(&z_, ultimo ? Z_FINISH : Z_NO_FLUSH);
+            if (resultado == Z_STREAM_ERROR)
+                throw Error(mensajeFallo());
+            const size_t lleno = salida_.size() - z_.avail_out;
+            if (lleno > 0)
+                comprobar(pdf_, HPDF_Stream_Write(imagen_->stream, salida_.data(), HPDF_UINT(lleno)));
+        } while (z_.avail_out == 0 || (ultimo && resultado != Z_STREAM_END));
+    }
+
+private:
+    HPDF_Doc pdf_;
+    HPDF_Dict imagen_;
+    z_stream z_{};
+    std::vector<uchar> salida_;
+};
+
+// Any other PNG (with transparency, a palette, 16 bits, interlaced) is decoded once and written as an RGB image
+// with, when some pixel is not opaque, a grey soft mask.
+HPDF_Image imagenPngDecodificada(HPDF_Doc pdf, const QByteArray& bytes, const Progreso& progreso)
+{
+    QImage imagen;
+    try {
+        imagen = decodificarImagen(bytes).convertToFormat(QImage::Format_ARGB32);
+    } catch (const Error&) {
+        throw Error(mensajeFallo());
+    }
+    const int ancho = imagen.width(), alto = imagen.height();
+    bool opaca = true;
+    for (int y = 0; y < alto && opaca; ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+        opaca = std::all_of(fila, fila + ancho, [](QRgb p) { return qAlpha(p) == 255; });
+    }
+    const qint64 total = opaca ? alto : 2LL * alto;
+    std::vector<uchar> fila(size_t(ancho) * 3);
+    HPDF_Dict color = imagenComprimida(pdf, quint32(ancho), quint32(alto), "DeviceRGB", 0);
+    {
+        CompresorFilas compresor(pdf, color);
+        for (int y = 0; y < alto; ++y) {
+            avanzar(progreso, y, total);
+            const auto* origen = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+            for (int x = 0; x < ancho; ++x) {
+                fila[3 * size_t(x)] = uchar(qRed(origen[x]));
+                fila[3 * size_t(x) + 1] = uchar(qGreen(origen[x]));
+                fila[3 * size_t(x) + 2] = uchar(qBlue(origen[x]));
+            }
+            compresor.agregar(fila.data(), fila.size(), y + 1 == alto);
+        }
+    }
+    if (!opaca) {
+        HPDF_Dict mascara = imagenComprimida(pdf, quint32(ancho), quint32(alto), "DeviceGray", 0);
+        CompresorFilas compresor(pdf, mascara);
+        for (int y = 0; y < alto; ++y) {
+            avanzar(progreso, alto + y, total);
+            const auto* origen = reinterpret_cast<const QRgb*>(imagen.constScanLine(y));
+            for (int x = 0; x < ancho; ++x)
+                fila[size_t(x)] = uchar(qAlpha(origen[x]));
+            compresor.agregar(fila.data(), size_t(ancho), y + 1 == alto);
+        }
+        comprobar(pdf, HPDF_Dict_Add(color, "SMask", mascara));
+    }
+    return color;
 }
 
 } // namespace
@@ -220,7 +316,7 @@ QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
     } else if (const auto directo = leerPngDirecto(datos.imagen)) {
         imagen = imagenPngDirecta(doc, *directo, progreso);
     } else {
-        imagen = HPDF_LoadPngImageFromMem(doc, bytes, tamano);
+        imagen = imagenPngDecodificada(doc, datos.imagen, progreso);
     }
     if (!imagen)
         throw Error(mensajeFallo());

@@ -21,9 +21,10 @@ struct PdfDeImagen {
 
 // An 8-bit RGB or grey PNG that is not interlaced (what escribirPng makes of an opaque raster) goes into the file
 // as its compressed data stands, without being decoded; so does a JPEG. Other PNGs are decoded and compressed
-// again, which holds the whole picture in memory once. `progreso` counts bytes and can stop the work
-// (OperacionCancelada). A picture that is neither PNG nor JPEG, a broken one or a page of no size throws Error
-// "No se pudo generar el PDF.".
+// again row by row (RGB, with a soft mask when some pixel is not opaque), which holds the decoded picture in
+// memory once. `progreso` counts bytes, or rows of a decoded picture, and can stop the work (OperacionCancelada).
+// A picture that is neither PNG nor JPEG, a broken one, one larger than cabeRaster allows or a page of no size
+// throws Error "No se pudo generar el PDF.".
 QByteArray crearPdfDeImagen(const PdfDeImagen& pdf, const Progreso& progreso = {});
 // The same written to `ruta` whole or not at all: a failure or a stop leaves no file.
 void guardarPdfDeImagen(const PdfDeImagen& pdf, const QString& ruta, const Progreso& progreso = {});

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
 #include <poppler/qt6/poppler-qt6.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -66,15 +70,25 @@ TEST(PdfDeImagen, LaImagenCubreLaPaginaSeaPngDirectoPngConAlfaOJpeg)
     struct Caso {
         const char* nombre;
         QByteArray imagen;
+        bool mascara;
     };
+    QByteArray indexada;
+    {
+        QBuffer buffer(&indexada);
+        buffer.open(QIODevice::WriteOnly);
+        mitades().convertToFormat(QImage::Format_Indexed8).save(&buffer, "PNG");
+    }
     const Caso casos[] = {
-        {"png opaco, sin decodificar", codificarImagen(mitades(), FormatoImagen::png)},
-        {"png con transparencia", codificarImagen(mitades(true), FormatoImagen::png)},
-        {"jpeg", codificarImagen(mitades(), FormatoImagen::jpg)},
+        {"png opaco, sin decodificar", codificarImagen(mitades(), FormatoImagen::png), false},
+        {"png con transparencia", codificarImagen(mitades(true), FormatoImagen::png), true},
+        {"png con paleta", indexada, false},
+        {"jpeg", codificarImagen(mitades(), FormatoImagen::jpg), false},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        const auto documento = abrir(crearPdfDeImagen({144, 96, caso.imagen, {}, {}, {}, {}}));
+        const QByteArray pdf = crearPdfDeImagen({144, 96, caso.imagen, {}, {}, {}, {}});
+        EXPECT_EQ(pdf.contains("/SMask"), caso.mascara);
+        const auto documento = abrir(pdf);
         ASSERT_TRUE(documento);
         const QImage pagina = documento->page(0)->renderToImage(72, 72);
         ASSERT_EQ(pagina.size(), QSize(144, 96));
@@ -100,7 +114,12 @@ TEST(PdfDeImagen, RehusaLoQueNoEsImagenOPaginaSinTamano)
         for (const QByteArray& malo : {bueno.left(bueno.size() - 20), alterado})
             EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({100, 100, malo, {}, {}, {}, {}}); }), mensaje);
     }
-    for (const QByteArray& malo : {QByteArray("no es una imagen"), QByteArray()})
+    QByteArray enorme = png; // a header claiming 20000 x 20000 pixels, with its check sum mended
+    qToBigEndian<quint32>(20000, enorme.data() + 16);
+    qToBigEndian<quint32>(20000, enorme.data() + 20);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(enorme.constData() + 12), 17)),
+                          enorme.data() + 29);
+    for (const QByteArray& malo : {QByteArray("no es una imagen"), QByteArray(), enorme})
         EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({100, 100, malo, {}, {}, {}, {}}); }), mensaje);
     EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({0, 100, png, {}, {}, {}, {}}); }), mensaje);
     EXPECT_EQ(mensajeDe([&] { crearPdfDeImagen({qQNaN(), 100, png, {}, {}, {}, {}}); }), mensaje);
