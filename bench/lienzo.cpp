@@ -87,6 +87,8 @@ int main(int argc, char** argv)
     par.show();
     QApplication::processEvents();
 
+    // Every frame is painted into a picture of the surface, so that no platform can skip one.
+    QImage cuadro(1280, 800, QImage::Format_ARGB32_Premultiplied);
     std::printf("Lienzo: desplazar una imagen de 6000 × 4000 en 1280 × 800, %d cuadros por zoom\n", cuadros);
     std::printf("  (piso: un cuadro a 60 Hz, 16 ms; presupuesto: mediana ≤ %.0f ms)\n", presupuesto * 1000);
     struct Zoom {
@@ -98,13 +100,13 @@ int main(int argc, char** argv)
         // Starting with the page's centre at the surface's centre.
         const Vista inicio{z.zoom, 640 - 3000 * z.zoom, 400 - 2000 * z.zoom};
         lienzo.setVista(inicio);
-        lienzo.repaint(); // the first frame at a zoom builds what the pan then copies
+        lienzo.render(&cuadro); // the first frame at a zoom builds what the pan then copies
         std::vector<double> tiempos;
         qint64 memoria = 0;
         for (int i = 1; i <= cuadros; ++i) {
             tiempos.push_back(bench::cronometrar([&] {
                 lienzo.setVista(paso(inicio, i));
-                lienzo.repaint();
+                lienzo.render(&cuadro);
             }));
             memoria = std::max(memoria, lienzo.bytesCache());
         }
@@ -112,7 +114,7 @@ int main(int argc, char** argv)
         for (int i = 1; i <= cuadros / 8; ++i) {
             tiemposPar.push_back(bench::cronometrar([&] {
                 par.vista = paso(inicio, i);
-                par.repaint();
+                par.render(&cuadro);
             }));
         }
         const double mediana = bench::mediana(tiempos);

@@ -136,7 +136,8 @@ void PinturaLienzo::rehacerCache(const QRect& zona, double escalaX, double escal
         cache_.fill(Qt::transparent);
     QPainter pintor(&cache_);
     pintor.setCompositionMode(QPainter::CompositionMode_Source);
-    pintor.setRenderHint(QPainter::SmoothPixmapTransform, suave);
+    // At exactly one pixel per pixel a plain copy gives the same picture as the filtered one, many times faster.
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform, suave && !(tx == 1 && ty == 1));
     pintor.translate(-zona.x(), -zona.y());
     pintor.scale(tx, ty);
     const QRect necesario =

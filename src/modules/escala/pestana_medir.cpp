@@ -22,6 +22,7 @@
 #include "shell/cuadro_formula.h"
 #include "shell/dialogo.h"
 #include "shell/dialogo_medida_conocida.h"
+#include "shell/disposicion_flujo.h"
 #include "shell/iconos.h"
 #include "shell/lienzo.h"
 #include "shell/preguntar.h"
@@ -40,7 +41,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -101,11 +101,12 @@ PestanaMedir::PestanaMedir(const QString& id, QWidget* padre) : QWidget(padre)
 {
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
-    pila_ = new QStackedWidget;
-    pila_->addWidget(crearVacio());
-    pila_->addWidget(crearPlano());
-    columna->addWidget(pila_);
+    // One of the two shows; the hidden one takes no room, so the empty state is not as tall as the canvas.
+    vacio_ = crearVacio();
+    columna->addWidget(vacio_);
+    columna->addWidget(crearPlano());
     columna->addStretch(1);
+    fila_->hide();
     sesion_.alCambiarPlano = [this] { alCambiarPlano(); };
     // Escape, Enter and Backspace act on the measure wherever the focus is in the window, outside text fields.
     qApp->installEventFilter(this);
@@ -138,7 +139,12 @@ QWidget* PestanaMedir::crearVacio()
                            "importa la relación entre píxeles y metros reales."_s);
     nota->setFormatoTexto(Qt::RichText);
     nota->setMaximumWidth(640);
-    vacio->contenido()->addWidget(nota, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by alignment, which would give the wrapped text its one-line height.
+    auto* filaNota = new QHBoxLayout;
+    filaNota->addStretch(1);
+    filaNota->addWidget(nota, 100);
+    filaNota->addStretch(1);
+    vacio->contenido()->addLayout(filaNota);
     return vacio;
 }
 
@@ -151,8 +157,9 @@ QWidget* PestanaMedir::crearPlano()
 
     auto* tarjeta = new Tarjeta;
     tarjeta->contenido()->setSpacing(8);
-    auto* barra = new QHBoxLayout;
-    barra->setSpacing(4);
+    // The tools wrap onto a second row in a narrow window rather than widen the page.
+    auto* filaBarra = new QWidget;
+    auto* barra = new DisposicionFlujo(filaBarra, 4, 4);
     for (const DatosHerramienta& datos : herramientasMedir()) {
         auto* b = boton(datos.titulo, u"herramienta-"_s + datos.id, iconoHerramienta(datos.herramienta));
         b->setProperty("clase", "herramienta");
@@ -163,7 +170,6 @@ QWidget* PestanaMedir::crearPlano()
         botones_[herramienta] = b;
         barra->addWidget(b);
     }
-    barra->addStretch(1);
     struct BotonVista {
         QString titulo;
         QString icono;
@@ -184,7 +190,7 @@ QWidget* PestanaMedir::crearPlano()
         connect(b, &QAbstractButton::clicked, this, v.accion);
         barra->addWidget(b);
     }
-    tarjeta->contenido()->addLayout(barra);
+    tarjeta->contenido()->addWidget(filaBarra);
 
     lienzo_ = new Lienzo;
     lienzo_->setObjectName(u"lienzoMedir"_s);
@@ -396,7 +402,7 @@ void PestanaMedir::mostrarPlano(const Abierta& abierta, bool desdeArchivo)
     sesion_.abrir(std::move(plano));
     lienzo_->setImagen(abierta.imagen);
     lienzo_->setTamanoPagina(abierta.imagen.width(), abierta.imagen.height());
-    pila_->setCurrentIndex(1);
+    mostrarPagina(true);
     actualizarAltura();
     actualizarHerramientas();
     actualizarPanel();
@@ -416,7 +422,13 @@ void PestanaMedir::cerrarPlano()
     id_.clear();
     sesion_.cerrar();
     lienzo_->setImagen({});
-    pila_->setCurrentIndex(0);
+    mostrarPagina(false);
+}
+
+void PestanaMedir::mostrarPagina(bool plano)
+{
+    vacio_->setVisible(!plano);
+    fila_->setVisible(plano);
 }
 
 void PestanaMedir::guardarYa()

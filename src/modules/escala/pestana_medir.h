@@ -13,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace vellisca {
@@ -69,6 +68,7 @@ private:
     void fijarOcupado(bool ocupado);
     void mostrarPlano(const Abierta& abierta, bool desdeArchivo);
     void cerrarPlano();
+    void mostrarPagina(bool plano);
     void elegirHerramienta(HerramientaMedir herramienta);
     void actualizarHerramientas();
     void actualizarPanel();
@@ -84,7 +84,7 @@ private:
     int solicitud_ = 0;
     bool ocupado_ = false;
 
-    QStackedWidget* pila_;
+    QWidget* vacio_ = nullptr;
     QPushButton* abrir_ = nullptr;
     QPushButton* otra_ = nullptr;
     QWidget* fila_ = nullptr;

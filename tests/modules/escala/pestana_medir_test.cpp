@@ -153,11 +153,12 @@ protected:
 TEST_F(PestanaMedirTest, CalibrarMedirYVolverDentroDeLaEspera)
 {
     ASSERT_NE(pestana(), nullptr);
-    EXPECT_NE(pestana()->findChild<QWidget*>(u"vacioMedir"_s), nullptr);
+    EXPECT_TRUE(pestana()->findChild<QWidget*>(u"vacioMedir"_s)->isVisibleTo(pestana()));
     const QByteArray bytes = png(1600, 1200);
     abrir(archivo(u"plano.png"_s, bytes));
     const QString id = idContenido(bytes);
     EXPECT_EQ(pestana()->idPlano(), id);
+    EXPECT_FALSE(pestana()->findChild<QWidget*>(u"vacioMedir"_s)->isVisibleTo(pestana()));
     EXPECT_EQ(Enrutador::instancia().fragmento(), u"#/escala/medir/"_s + id);
     EXPECT_TRUE(almacenArchivos().existeContenido(id));
     EXPECT_EQ(pestana()->sesion().herramienta(), HerramientaMedir::calibrar);
@@ -244,7 +245,7 @@ TEST_F(PestanaMedirTest, UnIdDeRutaQueNoEsDeContenidoNoLeeNingunArchivo)
         EXPECT_TRUE(aviso->isVisible());
         EXPECT_EQ(aviso->texto(), u"No se encontró el plano guardado. Vuelve a abrir la imagen."_s);
         EXPECT_TRUE(pestana()->idPlano().isEmpty());
-        EXPECT_NE(pestana()->findChild<QWidget*>(u"vacioMedir"_s), nullptr);
+        EXPECT_TRUE(pestana()->findChild<QWidget*>(u"vacioMedir"_s)->isVisibleTo(pestana()));
     }
     // Through the router as well, and a well-formed id with nothing stored.
     for (const QString& fragmento : {u"#/escala/medir/..%2Fx"_s, u"#/escala/medir/"_s + valido}) {
