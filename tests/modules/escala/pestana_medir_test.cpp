@@ -111,16 +111,27 @@ protected:
         QTest::mouseClick(lienzo, boton, {}, paginaAPantalla(lienzo->vista(), imagen).toPoint());
     }
 
-    // Marks a reference of `pixeles` and answers the known-length dialog with `texto` metres.
-    void calibrar(const QString& texto)
+    // Marks a reference of 200 px and gives the known-length dialog's field the focus.
+    QLineEdit* marcarReferencia()
     {
         pestana()->lienzo()->setVista(Vista{1, 0, 0});
         clic({100, 100});
         clic({300, 100});
         auto* dialogo = ventana.findChild<DialogoMedidaConocida*>();
-        ASSERT_NE(dialogo, nullptr);
+        if (!dialogo) {
+            ADD_FAILURE() << "the known-length dialog did not open";
+            return nullptr;
+        }
         QLineEdit* editor = dialogo->medida()->editor();
         editor->setFocus();
+        return editor;
+    }
+
+    // Calibrates with a 200 px reference of `texto` metres.
+    void calibrar(const QString& texto)
+    {
+        QLineEdit* editor = marcarReferencia();
+        ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -176,17 +187,23 @@ TEST_F(PestanaMedirTest, CalibrarMedirYVolverDentroDeLaEspera)
     ASSERT_EQ(pestana()->sesion().plano().mediciones.size(), 1u);
     EXPECT_EQ(pestana()->findChild<QLabel*>(u"valorMedicion"_s)->text(), u"0.35 m"_s);
     EXPECT_FALSE(guardado(id) && !(*guardado(id))["mediciones"].empty()) << "still inside the 400 ms wait";
-
-    // Another tab before the wait is over, then back through the route.
-    irA(u"escala"_s, u"calculadora"_s);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A kept screen that is hidden has been left.
+    pestana()->hide();
     ASSERT_TRUE(guardado(id));
     EXPECT_EQ((*guardado(id))["mediciones"].size(), 1u);
+    pestana()->show();
+
+    // Another tab before the wait is over, then back through the route.
+    clic({100, 300});
+    clic({100, 400});
+    irA(u"escala"_s, u"calculadora"_s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ((*guardado(id))["mediciones"].size(), 2u);
     irA(u"escala"_s, u"medir"_s, id);
     ASSERT_TRUE(esperarHasta([&] { return pestana() && pestana()->idPlano() == id && !pestana()->ocupado(); }));
-    ASSERT_EQ(pestana()->sesion().plano().mediciones.size(), 1u);
+    ASSERT_EQ(pestana()->sesion().plano().mediciones.size(), 2u);
     EXPECT_EQ(pestana()->sesion().herramienta(), HerramientaMedir::distancia);
-    EXPECT_EQ(pestana()->findChild<QLabel*>(u"valorMedicion"_s)->text(), u"0.35 m"_s);
+    EXPECT_EQ(pestana()->findChildren<QLabel*>(u"valorMedicion"_s).value(0)->text(), u"0.35 m"_s);
 }
 
 TEST_F(PestanaMedirTest, LaMismaImagenConOtroNombreRecuperaSuRegistro)
@@ -347,12 +364,8 @@ TEST_F(PestanaMedirTest, ElBotonCentralDesplazaSinMarcarYElEspacioEscribeEnElDia
     QTest::keyClick(lienzo, Qt::Key_Escape);
     EXPECT_TRUE(pestana()->sesion().enCurso().empty());
 
-    clic({100, 100});
-    clic({300, 100});
-    auto* dialogo = ventana.findChild<DialogoMedidaConocida*>();
-    ASSERT_NE(dialogo, nullptr);
-    QLineEdit* editor = dialogo->medida()->editor();
-    editor->setFocus();
+    QLineEdit* editor = marcarReferencia();
+    ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, u"1"_s);
     QTest::keyClick(editor, Qt::Key_Space);
     QTest::keyClicks(editor, u"5"_s);
