@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -98,7 +99,9 @@ void esperarQueSeAsiente(const QWidget& ventana)
         const QByteArray actual = disposicion(ventana);
         quietos = actual == anterior ? quietos + 1 : 0;
         anterior = actual;
-        if (quietos >= pasosQuietos && reloj.elapsed() >= esperaMinimaMs)
+        // A picture being decoded in the background will still change what shows.
+        const bool trabajando = QThreadPool::globalInstance()->activeThreadCount() > 0;
+        if (quietos >= pasosQuietos && reloj.elapsed() >= esperaMinimaMs && !trabajando)
             return;
     }
 }

@@ -178,6 +178,8 @@ QPushButton[clase="chip"] { border-radius: {0.9rem}; padding: {0.28rem} {0.75rem
 QPushButton[clase="chip"][activa="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
 QPushButton[primario="true"]:disabled { background: {fondo}; color: {texto-3}; border-color: {borde}; }
 QPushButton[clase="pequeno"] { padding: {0.2rem} {0.6rem}; font-size: {0.86rem}; }
+QPushButton[clase="herramienta"] { padding: {0.3rem} {0.6rem}; font-size: {0.86rem}; }
+QPushButton[clase="herramienta"]:checked { background: {amarillo-suave}; border-color: {amarillo-oscuro}; }
 QLabel[clase="insignia"], QFrame[clase="tarjeta"] QLabel[clase="insignia"] {
     background: {amarillo-suave}; color: {amarillo-texto}; border-radius: 9px; padding: 3px 10px; font-size: {0.78rem};
     font-weight: 700;

@@ -82,7 +82,7 @@ void DocumentoEnlazado::cambiar(const nlohmann::ordered_json& documento, bool in
     if (inmediato)
         guardarYa();
     else
-        temporizador_->start(esperaMs);
+        temporizador_->start(espera_);
 }
 
 bool DocumentoEnlazado::guardarYa()

@@ -14,8 +14,8 @@ class QTimer;
 
 namespace vellisca {
 
-// One stored document bound to an editor: every edit replaces it in memory, and it is written 600 ms after the
-// last edit (at once for structural edits). Writes are made one after another, so an older version never lands
+// One stored document bound to an editor: every edit replaces it in memory, and it is written 600 ms (or the
+// editor's own delay) after the last edit (at once for structural edits). Writes are made one after another, so an older version never lands
 // after a newer one; whatever is pending is written when the binding goes away or the window closes.
 class DocumentoEnlazado : public QObject {
     Q_OBJECT
@@ -38,6 +38,9 @@ public:
     const QString& actualizado() const { return actualizado_; }
     const QString& creado() const { return creado_; }
     bool hayPendiente() const { return pendiente_.has_value(); }
+    // The pause after the last edit before it is written; an editor with a delay of its own sets it.
+    void setEsperaMs(int espera) { espera_ = espera; }
+    int espera() const { return espera_; }
 
     // A document that must not reach the store yet (a project without a valid name) is kept pending: edits go on
     // in memory, the state reads as an error, and it is written as soon as the condition lets it. The condition
@@ -79,6 +82,7 @@ private:
     QString creado_;
     CondicionEscritura condicion_;
     QTimer* temporizador_;
+    int espera_ = esperaMs;
     bool escribiendo_ = false;
 };
 

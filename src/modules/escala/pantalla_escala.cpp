@@ -7,10 +7,10 @@
 #include "modules/escala/pestana_comparar.h"
 #include "modules/escala/pestana_conversor.h"
 #include "modules/escala/pestana_laminas.h"
+#include "modules/escala/pestana_medir.h"
 #include "modules/escala/pestana_regla.h"
 #include "shell/cabecera.h"
 #include "shell/pestanas.h"
-#include "shell/vacio.h"
 #include "store/colecciones.h"
 
 #include <QVBoxLayout>
@@ -54,12 +54,15 @@ bool PantallaEscala::dependeDe(const QString& coleccion) const
     return coleccion == colecciones::progreso; // the exercises' score
 }
 
-void PantallaEscala::mostrar(const QString& sub, const QString&)
+void PantallaEscala::mostrar(const QString& sub, const QString& id)
 {
     const QString elegida = subpantallas().contains(sub) ? sub : u"calculadora"_s;
     pestanas_->setSeleccionada(elegida);
-    if (elegida == sub_ && actual_)
+    if (elegida == sub_ && actual_) {
+        if (auto* medir = qobject_cast<PestanaMedir*>(actual_))
+            medir->mostrarId(id);
         return;
+    }
     sub_ = elegida;
     if (actual_) {
         // Later, not now: the route may have changed from inside the old tab.
@@ -67,11 +70,11 @@ void PantallaEscala::mostrar(const QString& sub, const QString&)
         actual_->hide();
         actual_->deleteLater();
     }
-    actual_ = crearPestana(elegida);
+    actual_ = crearPestana(elegida, id);
     cuerpo_->addWidget(actual_);
 }
 
-QWidget* PantallaEscala::crearPestana(const QString& sub)
+QWidget* PantallaEscala::crearPestana(const QString& sub, const QString& id)
 {
     if (sub == u"comparar"_s)
         return new PestanaComparar;
@@ -84,7 +87,7 @@ QWidget* PantallaEscala::crearPestana(const QString& sub)
     if (sub == u"aprender"_s)
         return new PestanaAprender;
     if (sub == u"medir"_s)
-        return new Vacio(u"ruler"_s, u"«Medir plano» todavía no está disponible en esta versión."_s);
+        return new PestanaMedir(id);
     return new PestanaCalculadora(escala_);
 }
 

@@ -28,7 +28,7 @@ public:
     static const QStringList& subpantallas();
 
 private:
-    QWidget* crearPestana(const QString& sub);
+    QWidget* crearPestana(const QString& sub, const QString& id);
 
     EscalaActual* escala_;
     Pestanas* pestanas_;

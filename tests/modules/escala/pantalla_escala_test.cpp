@@ -177,15 +177,21 @@ TEST(PantallaEscala, LaEscalaInicialVieneDeLosAjustes)
     Ajustes::instancia().cargar();
 }
 
-TEST_F(PantallaEscalaTest, MedirNoSeFingeConstruido)
+TEST_F(PantallaEscalaTest, MedirEmpiezaSinPlano)
 {
     ir(u"#/escala/medir"_s);
     QWidget* pestana = pantalla()->pestanaActual();
-    EXPECT_TRUE(pestana->findChildren<QLabel*>().size() >= 1);
-    bool aviso = false;
+    QStringList textos;
     for (QLabel* etiqueta : pestana->findChildren<QLabel*>())
-        aviso = aviso || etiqueta->text() == u"«Medir plano» todavía no está disponible en esta versión."_s;
-    EXPECT_TRUE(aviso);
+        if (etiqueta->isVisibleTo(pestana))
+            textos << etiqueta->text();
+    EXPECT_TRUE(textos.contains(u"Abre la imagen de un plano para calibrarla y medir sobre ella."_s)) << textos.join(u"|"_s).toStdString();
+    EXPECT_TRUE(textos.contains(
+        u"Formatos: PNG, JPG, WEBP, GIF y BMP. Se guarda una copia; el archivo original no se modifica."_s));
+    auto* abrir = pestana->findChild<QPushButton*>(u"abrirImagen"_s);
+    ASSERT_NE(abrir, nullptr);
+    EXPECT_EQ(abrir->text(), u"Abrir imagen"_s);
+    EXPECT_TRUE(abrir->isEnabled());
 }
 
 TEST(PestanaCalculadora, DeLaRealidadAlPlanoYDeVuelta)
