@@ -16,4 +16,11 @@ public:
     OperacionCancelada() : Error(QStringLiteral("Operación cancelada.")) {}
 };
 
+// Tells `progreso` (when there is one) how far the job has gone, and stops the job when it answers false.
+inline void avanzar(const Progreso& progreso, qint64 hecho, qint64 total)
+{
+    if (progreso && !progreso(hecho, total))
+        throw OperacionCancelada();
+}
+
 } // namespace vellisca

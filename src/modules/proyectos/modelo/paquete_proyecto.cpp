@@ -52,12 +52,6 @@ const Json* campo(const Json& objeto, const char* clave)
     return it == objeto.end() ? nullptr : &*it;
 }
 
-void avanzar(const Progreso& progreso, qint64 hecho, qint64 total)
-{
-    if (progreso && !progreso(hecho, total))
-        throw OperacionCancelada();
-}
-
 } // namespace
 
 PaqueteProyecto prepararExportacion(const QString& id)

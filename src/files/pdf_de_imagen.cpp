@@ -1,0 +1,261 @@
+#include "files/pdf_de_imagen.h"
+
+#include "base/error.h"
+#include "files/escritura_atomica.h"
+
+#include <QtEndian>
+
+#include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellisca {
+
+namespace {
+
+QString mensajeFallo()
+{
+    return QStringLiteral("No se pudo generar el PDF.");
+}
+
+// Windows-1252 by hand: the 0x80-0x9F row differs from Latin-1, and the converters Qt offers depend on ICU.
+std::string windows1252(const QString& texto)
+{
+    static constexpr std::array<char16_t, 32> fila80 = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
+        0x0178};
+    std::string bytes;
+    bytes.reserve(size_t(texto.size()));
+    for (const QChar letra : texto) {
+        const char16_t c = letra.unicode();
+        if (c < 0x20)
+            bytes.push_back(' '); // a control character, NUL included, would end or break the string
+        else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            bytes.push_back(char(c));
+        else {
+            const auto it = std::find(fila80.begin(), fila80.end(), c);
+            bytes.push_back(c != 0 && it != fila80.end() ? char(0x80 + (it - fila80.begin())) : '?');
+        }
+    }
+    return bytes;
+}
+
+struct LiberarPdf {
+    void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
+};
+
+void comprobar(HPDF_Doc pdf, HPDF_STATUS estado)
+{
+    if (estado != HPDF_OK || HPDF_GetError(pdf) != HPDF_OK)
+        throw Error(mensajeFallo());
+}
+
+// What the PNG's chunks say, when its compressed data can serve the PDF as it stands.
+struct PngDirecto {
+    quint32 ancho = 0;
+    quint32 alto = 0;
+    int colores = 0; // 1 grey, 3 RGB
+    std::vector<QByteArrayView> datos;
+    qint64 total = 0;
+};
+
+bool esPng(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+bool esJpeg(const QByteArray& bytes)
+{
+    return bytes.size() > 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
+}
+
+// Walks the PNG's chunks checking each length and check sum, so that a cut or damaged file is refused here rather
+// than inside a decoder. The result holds the compressed data when it can serve the PDF as it stands: rows of 8-bit
+// grey or RGB, not interlaced, no transparent colour, whose zlib stream with a PNG predictor per row is what a PDF
+// image with FlateDecode and /Predictor 15 holds. Nothing for other PNGs, which libharu decodes instead.
+std::optional<PngDirecto> leerPngDirecto(const QByteArray& bytes)
+{
+    PngDirecto png;
+    bool directo = true, cabecera = false, fin = false;
+    qsizetype pos = 8;
+    while (!fin) {
+        if (pos + 12 > bytes.size())
+            throw Error(mensajeFallo());
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + pos;
+        const quint32 largo = qFromBigEndian<quint32>(p);
+        if (largo > quint32(bytes.size() - pos - 12))
+            throw Error(mensajeFallo());
+        const uLong crc = crc32(crc32(0, nullptr, 0), p + 4, uInt(largo + 4));
+        if (crc != qFromBigEndian<quint32>(p + 8 + largo))
+            throw Error(mensajeFallo());
+        const QByteArrayView tipo(reinterpret_cast<const char*>(p + 4), 4);
+        const uchar* datos = p + 8;
+        if (tipo == "IHDR") {
+            if (largo != 13 || cabecera)
+                throw Error(mensajeFallo());
+            png.ancho = qFromBigEndian<quint32>(datos);
+            png.alto = qFromBigEndian<quint32>(datos + 4);
+            const int bits = datos[8], tipoColor = datos[9], entrelazado = datos[12];
+            directo = bits == 8 && entrelazado == 0 && (tipoColor == 0 || tipoColor == 2);
+            png.colores = tipoColor == 2 ? 3 : 1;
+            cabecera = true;
+        } else if (!cabecera) {
+            throw Error(mensajeFallo());
+        } else if (tipo == "tRNS") {
+            directo = false;
+        } else if (tipo == "IDAT") {
+            png.datos.emplace_back(reinterpret_cast<const char*>(datos), qsizetype(largo));
+            png.total += largo;
+        } else if (tipo == "IEND") {
+            fin = true;
+        }
+        pos += 12 + qsizetype(largo);
+    }
+    if (png.ancho == 0 || png.alto == 0 || png.total == 0)
+        throw Error(mensajeFallo());
+    if (!directo)
+        return std::nullopt;
+    return png;
+}
+
+// libharu writes a stream's /Filter only for the filters it applies itself; the PNG's data is already compressed,
+// so the image says how to read it here.
+HPDF_STATUS escribirFiltroPng(HPDF_Dict imagen, HPDF_Stream salida)
+{
+    auto* ancho = static_cast<HPDF_Number>(HPDF_Dict_GetItem(imagen, "Width", HPDF_OCLASS_NUMBER));
+    auto* colores = static_cast<HPDF_Number>(HPDF_Dict_GetItem(imagen, "VelliscaColores", HPDF_OCLASS_NUMBER));
+    if (!ancho || !colores)
+        return HPDF_INVALID_OBJECT;
+    const std::string texto = "/Filter /FlateDecode\012/DecodeParms << /Predictor 15 /Colors "
+        + std::to_string(colores->value) + " /BitsPerComponent 8 /Columns " + std::to_string(ancho->value) + " >>\012";
+    return HPDF_Stream_WriteStr(salida, texto.c_str());
+}
+
+HPDF_Image imagenPngDirecta(HPDF_Doc pdf, const PngDirecto& png, const Progreso& progreso)
+{
+    HPDF_Dict imagen = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+    if (!imagen)
+        throw Error(mensajeFallo());
+    imagen->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+    imagen->filter = HPDF_STREAM_FILTER_NONE;
+    imagen->write_fn = escribirFiltroPng;
+    comprobar(pdf, HPDF_Dict_AddName(imagen, "Type", "XObject"));
+    comprobar(pdf, HPDF_Dict_AddName(imagen, "Subtype", "Image"));
+    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Width", HPDF_INT32(png.ancho)));
+    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "Height", HPDF_INT32(png.alto)));
+    comprobar(pdf, HPDF_Dict_AddName(imagen, "ColorSpace", png.colores == 3 ? "DeviceRGB" : "DeviceGray"));
+    comprobar(pdf, HPDF_Dict_AddNumber(imagen, "BitsPerComponent", 8));
+    // Read back by escribirFiltroPng, never written: hidden entries are left out of the file.
+    HPDF_Number colores = HPDF_Number_New(pdf->mmgr, png.colores);
+    if (!colores)
+        throw Error(mensajeFallo());
+    colores->header.obj_id |= HPDF_OTYPE_HIDDEN;
+    comprobar(pdf, HPDF_Dict_Add(imagen, "VelliscaColores", colores));
+    qint64 hecho = 0;
+    for (const QByteArrayView trozo : png.datos) {
+        avanzar(progreso, hecho, png.total);
+        comprobar(pdf, HPDF_Stream_Write(imagen->stream, reinterpret_cast<const HPDF_BYTE*>(trozo.data()),
+                                         HPDF_UINT(trozo.size())));
+        hecho += trozo.size();
+    }
+    return imagen;
+}
+
+} // namespace
+
+double milimetrosAPuntos(double mm)
+{
+    return mm * 72.0 / 25.4;
+}
+
+QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
+{
+    // libharu's own page limits.
+    auto paginaValida = [](double lado) { return std::isfinite(lado) && lado >= 3 && lado <= 14400; };
+    if (!paginaValida(datos.anchoPt) || !paginaValida(datos.altoPt))
+        throw Error(mensajeFallo());
+    const bool jpeg = esJpeg(datos.imagen);
+    if (!jpeg && !esPng(datos.imagen))
+        throw Error(mensajeFallo());
+    if (datos.imagen.size() > std::numeric_limits<HPDF_UINT>::max() / 2)
+        throw Error(mensajeFallo());
+    avanzar(progreso, 0, datos.imagen.size());
+
+    std::unique_ptr<HPDF_Doc_Rec, LiberarPdf> pdf(HPDF_New(nullptr, nullptr));
+    if (!pdf)
+        throw Error(mensajeFallo());
+    HPDF_Doc doc = pdf.get();
+    comprobar(doc, HPDF_SetCompressionMode(doc, HPDF_COMP_NONE));
+    const std::pair<HPDF_InfoType, const QString*> metadatos[] = {{HPDF_INFO_TITLE, &datos.titulo},
+                                                                  {HPDF_INFO_SUBJECT, &datos.asunto},
+                                                                  {HPDF_INFO_CREATOR, &datos.creador},
+                                                                  {HPDF_INFO_PRODUCER, &datos.productor}};
+    for (const auto& [campo, texto] : metadatos)
+        comprobar(doc, HPDF_SetInfoAttr(doc, campo, windows1252(*texto).c_str()));
+
+    HPDF_Page pagina = HPDF_AddPage(doc);
+    if (!pagina)
+        throw Error(mensajeFallo());
+    comprobar(doc, HPDF_Page_SetWidth(pagina, HPDF_REAL(datos.anchoPt)));
+    comprobar(doc, HPDF_Page_SetHeight(pagina, HPDF_REAL(datos.altoPt)));
+
+    const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(datos.imagen.constData());
+    const auto tamano = HPDF_UINT(datos.imagen.size());
+    HPDF_Image imagen = nullptr;
+    if (jpeg) {
+        imagen = HPDF_LoadJpegImageFromMem(doc, bytes, tamano);
+    } else if (const auto directo = leerPngDirecto(datos.imagen)) {
+        imagen = imagenPngDirecta(doc, *directo, progreso);
+    } else {
+        imagen = HPDF_LoadPngImageFromMem(doc, bytes, tamano);
+    }
+    if (!imagen)
+        throw Error(mensajeFallo());
+    comprobar(doc, HPDF_Page_DrawImage(pagina, imagen, 0, 0, HPDF_REAL(datos.anchoPt), HPDF_REAL(datos.altoPt)));
+    avanzar(progreso, datos.imagen.size(), datos.imagen.size());
+
+    comprobar(doc, HPDF_SaveToStream(doc));
+    const HPDF_UINT32 largo = HPDF_GetStreamSize(doc);
+    QByteArray salida;
+    salida.resize(qsizetype(largo));
+    HPDF_UINT32 leidos = 0;
+    while (leidos < largo) {
+        avanzar(progreso, leidos, largo);
+        HPDF_UINT32 pedazo = std::min<HPDF_UINT32>(largo - leidos, 1 << 20);
+        const HPDF_STATUS estado =
+            HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(salida.data()) + leidos, &pedazo);
+        if ((estado != HPDF_OK && estado != HPDF_STREAM_EOF) || pedazo == 0)
+            throw Error(mensajeFallo());
+        leidos += pedazo;
+    }
+    return salida;
+}
+
+void guardarPdfDeImagen(const PdfDeImagen& pdf, const QString& ruta, const Progreso& progreso)
+{
+    const QByteArray bytes = crearPdfDeImagen(pdf, progreso);
+    escribirArchivoAtomico(ruta, [&](QIODevice& destino) {
+        qint64 hecho = 0;
+        while (hecho < bytes.size()) {
+            avanzar(progreso, hecho, bytes.size());
+            const qint64 pedazo = std::min<qint64>(bytes.size() - hecho, 1 << 20);
+            escribirTodo(destino, QByteArrayView(bytes.constData() + hecho, pedazo));
+            hecho += pedazo;
+        }
+    });
+}
+
+} // namespace vellisca
