@@ -92,7 +92,9 @@ QString agruparMiles(const QString& entero)
 
 } // namespace
 
-QString formatearNumero(double x, int decimales)
+namespace {
+
+QString formatear(double x, int decimales, bool quitarCeros)
 {
     if (!std::isfinite(x))
         return QStringLiteral("—");
@@ -108,15 +110,27 @@ QString formatearNumero(double x, int decimales)
     if (punto >= 0) {
         entero = digitos.left(punto);
         fraccion = digitos.mid(punto + 1);
-        while (fraccion.endsWith(QLatin1Char('0')))
+        while (quitarCeros && fraccion.endsWith(QLatin1Char('0')))
             fraccion.chop(1);
     }
     QString resultado = agruparMiles(entero);
     if (!fraccion.isEmpty())
         resultado += QLatin1Char('.') + fraccion;
-    if (negativo && resultado != QLatin1String("0"))
+    if (negativo && redondeado != 0)
         resultado.prepend(QLatin1Char('-'));
     return resultado;
+}
+
+} // namespace
+
+QString formatearNumero(double x, int decimales)
+{
+    return formatear(x, decimales, true);
+}
+
+QString formatearNumeroFijo(double x, int decimales)
+{
+    return formatear(x, decimales, false);
 }
 
 std::optional<double> leerNumero(const QString& texto)

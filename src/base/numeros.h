@@ -15,6 +15,8 @@ double redondear(double x);
 // Peruvian Spanish form: full stop as decimal mark, comma between thousands only from five integer digits,
 // at most `decimales` decimals with trailing zeros dropped; "—" for a non-finite value.
 QString formatearNumero(double x, int decimales = 2);
+// The same with exactly `decimales` decimals: 1234.5 with 2 gives "1234.50".
+QString formatearNumeroFijo(double x, int decimales);
 
 // Reads what a user typed: spaces ignored, the first comma taken as the decimal mark. Null when it is not a
 // plain finite number.
