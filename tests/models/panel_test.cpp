@@ -1,6 +1,7 @@
 #include "models/escala_plano.h"
 #include "models/panel.h"
 #include "models/repositorio_paneles.h"
+#include "models/tablas_panel.h"
 
 #include "almacen_temporal.h"
 #include "impresion_qt.h"
@@ -328,6 +329,29 @@ TEST(ReferenciasPanel, ArchivosMarcosVaciosYDibujos)
     ASSERT_EQ(vacios.size(), 1u);
     EXPECT_EQ(vacios[0]["id"], "2");
     EXPECT_EQ(panelDrawingIds(n), QStringList{QStringLiteral("d1")});
+}
+
+TEST(TablasPanel, FormatosFusionesYFuentes)
+{
+    ASSERT_EQ(panelFormats().size(), 6u);
+    EXPECT_EQ(panelFormats().back().titulo, QStringLiteral("Personalizado"));
+    ASSERT_EQ(blendModes().size(), 10u);
+    EXPECT_EQ(blendModes()[2].titulo, QStringLiteral("Trama (pantalla)"));
+    EXPECT_EQ(blendModes()[2].composicion, QStringLiteral("screen"));
+    EXPECT_EQ(panelFonts().size(), 11u);
+    EXPECT_EQ(panelPalette().size(), 18u);
+    EXPECT_EQ(standardScales().front(), 10);
+    EXPECT_EQ(standardScales().back(), 10000);
+    const std::pair<const char*, const char*> pilas[] = {
+        {"Montserrat", R"("Montserrat", "Segoe UI", Arial, sans-serif)"},
+        {"Impact", R"(Impact, "Arial Narrow Bold", "Arial Black", sans-serif)"},
+        {"Verdana", R"("Verdana", Arial, sans-serif)"},
+        {R"(Mi "Fuente")", R"("Mi Fuente", Arial, sans-serif)"},
+    };
+    for (const auto& [fuente, pila] : pilas)
+        EXPECT_EQ(fontStack(QString::fromUtf8(fuente)), QString::fromUtf8(pila)) << fuente;
+    EXPECT_TRUE(esTipoTextura(QStringLiteral("lino")));
+    EXPECT_FALSE(esTipoTextura(QStringLiteral("madera")));
 }
 
 TEST(RepositorioPaneles, GuardaConPrefijoYLeeNormalizado)
