@@ -5,6 +5,7 @@
 #include "esperar.h"
 #include "impresion_qt.h"
 #include "mensaje_error.h"
+#include "png_declarado.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
@@ -43,25 +43,10 @@ QImage degradado(int ancho, int alto)
     return imagen;
 }
 
-quint32 crc32(const QByteArray& datos)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char c : datos) {
-        crc ^= quint8(c);
-        for (int i = 0; i < 8; ++i)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A small PNG whose header claims another size.
 QByteArray pngQueDice(QSize declarado)
 {
-    QByteArray png = codificar(degradado(8, 8), "png");
-    qToBigEndian<quint32>(quint32(declarado.width()), png.data() + 16);
-    qToBigEndian<quint32>(quint32(declarado.height()), png.data() + 20);
-    qToBigEndian<quint32>(crc32(png.mid(12, 17)), png.data() + 29);
-    return png;
+    return conTamanoDeclarado(codificar(degradado(8, 8), "png"), declarado);
 }
 
 QStringList guardados(const QString& carpeta)
@@ -139,8 +124,9 @@ TEST_F(ImagenesPanelTest, ArchivosHostilesNoGuardanNada)
     for (const Caso& c : casos) {
         const auto antes = picoMemoria(true);
         EXPECT_EQ(mensajeDe([&] { imagenes->importar(c.bytes, QString::fromUtf8(c.nombre)); }), c.mensaje) << c.nombre;
-        if (const auto despues = picoMemoria(false); antes && despues)
+        if (const auto despues = picoMemoria(false); antes && despues) {
             EXPECT_LT(*despues - *antes, 50 << 20) << c.nombre;
+        }
         EXPECT_TRUE(guardados(carpeta.path()).isEmpty()) << c.nombre;
     }
 
@@ -148,8 +134,9 @@ TEST_F(ImagenesPanelTest, ArchivosHostilesNoGuardanNada)
     const auto antes = picoMemoria(true);
     EXPECT_EQ(mensajeDe([&] { imagenes->importar(enorme, QStringLiteral("enorme.png")); }),
               QStringLiteral("«enorme.png» supera 150 MB."));
-    if (const auto despues = picoMemoria(false); antes && despues)
+    if (const auto despues = picoMemoria(false); antes && despues) {
         EXPECT_LT(*despues - *antes, 50 << 20);
+    }
     EXPECT_TRUE(guardados(carpeta.path()).isEmpty());
 }
 
