@@ -97,6 +97,41 @@ typedef float Canales __attribute__((vector_size(16)));
     }
 }
 
+typedef int Enteros __attribute__((vector_size(16)));
+
+// A row of straight-alpha bytes to premultiplied floats, and back (clamped and rounded).
+[[gnu::target_clones("avx2", "default")]] void aPremultiplicado(const uchar* fila, float* f, int ancho)
+{
+    for (int x = 0; x < ancho; ++x) {
+        const uchar* p = fila + 4 * x;
+        const Canales v = {float(p[0]), float(p[1]), float(p[2]), float(p[3])};
+        const float a = v[3] * (1.0f / 255.0f);
+        const Canales m = {a, a, a, 1.0f};
+        const Canales r = v * m;
+        __builtin_memcpy(f + 4 * qsizetype(x), &r, sizeof r);
+    }
+}
+
+[[gnu::target_clones("avx2", "default")]] void aBytesRectos(const float* f, uchar* fila, int ancho)
+{
+    const Canales cero = {0, 0, 0, 0}, tope = {255, 255, 255, 255}, medio = {0.5f, 0.5f, 0.5f, 0.5f};
+    for (int x = 0; x < ancho; ++x) {
+        Canales v;
+        __builtin_memcpy(&v, f + 4 * qsizetype(x), sizeof v);
+        const float s = v[3] > 0 ? 255.0f / v[3] : 0.0f;
+        const Canales m = {s, s, s, 1.0f};
+        v *= m;
+        v = v < cero ? cero : v;
+        v = v > tope ? tope : v;
+        const Enteros e = __builtin_convertvector(v + medio, Enteros);
+        uchar* p = fila + 4 * x;
+        p[0] = uchar(e[0]);
+        p[1] = uchar(e[1]);
+        p[2] = uchar(e[2]);
+        p[3] = uchar(e[3]);
+    }
+}
+
 // Three passes along a line, ending in `a`.
 void tresPasadas(float* a, float* b, int n, int radio)
 {
@@ -318,14 +353,8 @@ void boxBlur(uchar* pixeles, int ancho, int alto, double radio)
             const int y1 = std::min(y0 + banda, int(ultima));
             const int hDesde = std::max(0, y0 - halo), hHasta = std::min(alto, y1 + halo);
             for (int y = hDesde; y < hHasta; ++y) {
-                const uchar* fila = entrada(y);
                 float* f = a.data() + qsizetype(y - hDesde) * largo;
-                for (int x = 0; x < ancho; ++x) {
-                    const float alfa = fila[4 * x + 3];
-                    for (int c = 0; c < 3; ++c)
-                        f[4 * x + c] = fila[4 * x + c] * alfa * (1.0f / 255.0f);
-                    f[4 * x + 3] = alfa;
-                }
+                aPremultiplicado(entrada(y), f, ancho);
                 tresPasadas(f, otra, ancho, n);
             }
             const int p1Desde = std::max(0, y0 - 2 * n), p1Hasta = std::min(alto, y1 + 2 * n);
@@ -335,17 +364,9 @@ void boxBlur(uchar* pixeles, int ancho, int alto, double radio)
             pasadaVertical(a.data(), p2Desde, b.data(), y0, y1, n, alto, largo, suma);
             const qsizetype antes = qsizetype(pendientes.size());
             pendientes.resize(antes + qsizetype(y1 - y0) * largo);
-            for (int y = y0; y < y1; ++y) {
-                const float* f = b.data() + qsizetype(y - y0) * largo;
-                uchar* p = pendientes.data() + antes + qsizetype(y - y0) * largo;
-                for (int x = 0; x < ancho; ++x) {
-                    const float alfa = f[4 * x + 3];
-                    const float escala = alfa > 0 ? 255.0f / alfa : 0.0f;
-                    for (int c = 0; c < 3; ++c)
-                        p[4 * x + c] = uchar(byte(f[4 * x + c] * escala));
-                    p[4 * x + 3] = uchar(byte(alfa));
-                }
-            }
+            for (int y = y0; y < y1; ++y)
+                aBytesRectos(b.data() + qsizetype(y - y0) * largo, pendientes.data() + antes + qsizetype(y - y0) * largo,
+                             ancho);
             escribirHasta(std::max(pendienteDesde, y1 - halo));
         }
         escribirHasta(int(ultima));
