@@ -6,6 +6,7 @@
 
 #include "impresion_qt.h"
 #include "mensaje_error.h"
+#include "png_declarado.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 using namespace vellisca;
 
@@ -174,17 +174,6 @@ QByteArray codificar(const QImage& imagen, const char* formato,
     return bytes;
 }
 
-quint32 crc32(const QByteArray& datos)
-{
-    quint32 crc = 0xffffffffu;
-    for (const char c : datos) {
-        crc ^= quint8(c);
-        for (int i = 0; i < 8; ++i)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 TEST(DecodificarImagen, FormatosTamanoYFallos)
 {
     QImage original(40, 20, QImage::Format_RGB32);
@@ -212,10 +201,7 @@ TEST(DecodificarImagen, FormatosTamanoYFallos)
 
     // A few bytes can claim a huge picture: the claim is refused before any pixel is decoded.
     for (const QSize declarado : {QSize(20000, 20000), QSize(150001, 1000), QSize(65535, 65535)}) {
-        QByteArray inflado = png;
-        qToBigEndian<quint32>(quint32(declarado.width()), inflado.data() + 16);
-        qToBigEndian<quint32>(quint32(declarado.height()), inflado.data() + 20);
-        qToBigEndian<quint32>(crc32(inflado.mid(12, 17)), inflado.data() + 29);
+        const QByteArray inflado = conTamanoDeclarado(png, declarado);
         EXPECT_EQ(mensajeDe([&] { decodificarImagen(inflado); }),
                   QStringLiteral("La imagen es demasiado grande (%1 × %2 píxeles); el máximo es de 150 millones de píxeles.")
                       .arg(declarado.width())
