@@ -111,18 +111,6 @@ PantallaConfiguracion::PantallaConfiguracion(QWidget* padre) : PantallaModulo(pa
     papeleraVacia_ = nota(QStringLiteral("No hay elementos eliminados. Lo que borres en cualquier módulo pasará aquí "
                                          "antes de eliminarse definitivamente."));
     papelera_->contenido()->addWidget(papeleraVacia_);
-    tablaPapelera_ = new QTableWidget(0, 4);
-    tablaPapelera_->setHorizontalHeaderLabels(
-        {QStringLiteral("Elemento"), QStringLiteral("Tipo"), QStringLiteral("Eliminado"), QString()});
-    tablaPapelera_->verticalHeader()->hide();
-    tablaPapelera_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tablaPapelera_->setSelectionMode(QAbstractItemView::NoSelection);
-    tablaPapelera_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tablaPapelera_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    tablaPapelera_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    tablaPapelera_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    tablaPapelera_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    papelera_->contenido()->addWidget(tablaPapelera_);
     columna->addWidget(papelera_);
 
     columna->addWidget(crearAcercaDe(hoja));
@@ -363,6 +351,24 @@ QString PantallaConfiguracion::nombreElementoPapelera(const Json& entrada)
     return codigo.isEmpty() ? nombre : codigo + QLatin1Char(' ') + nombre;
 }
 
+// The table is made the first time the trash holds something: most visits find it empty.
+QTableWidget* PantallaConfiguracion::crearTablaPapelera()
+{
+    auto* tabla = new QTableWidget(0, 4, papelera_);
+    tabla->setHorizontalHeaderLabels(
+        {QStringLiteral("Elemento"), QStringLiteral("Tipo"), QStringLiteral("Eliminado"), QString()});
+    tabla->verticalHeader()->hide();
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->setSelectionMode(QAbstractItemView::NoSelection);
+    tabla->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tabla->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tabla->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    tabla->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    tabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    papelera_->contenido()->addWidget(tabla);
+    return tabla;
+}
+
 void PantallaConfiguracion::recargarPapelera()
 {
     std::vector<RegistroAlmacenado> registros;
@@ -370,7 +376,14 @@ void PantallaConfiguracion::recargarPapelera()
     papelera_->setTitulo(QStringLiteral("Papelera (%1)").arg(registros.size()));
     vaciar_->setVisible(!registros.empty());
     papeleraVacia_->setVisible(registros.empty());
-    tablaPapelera_->setVisible(!registros.empty());
+    if (registros.empty()) {
+        if (tablaPapelera_)
+            tablaPapelera_->hide();
+        return;
+    }
+    if (!tablaPapelera_)
+        tablaPapelera_ = crearTablaPapelera();
+    tablaPapelera_->show();
     tablaPapelera_->setRowCount(static_cast<int>(registros.size()));
     // Listed newest first: the most recently deleted at the top.
     for (int fila = 0; fila < static_cast<int>(registros.size()); ++fila) {

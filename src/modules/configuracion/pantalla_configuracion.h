@@ -38,6 +38,7 @@ public:
     void exportarRespaldo();
     void importarRespaldo();
     void vaciarPapelera();
+    // None until the trash first holds something.
     QTableWidget* tablaPapelera() const { return tablaPapelera_; }
 
 private:
@@ -45,6 +46,7 @@ private:
     Tarjeta* crearDatos(QWidget* padre);
     Tarjeta* crearAcercaDe(QWidget* padre);
     void recargarPapelera();
+    QTableWidget* crearTablaPapelera();
     // Every control shows the stored settings, also after something else changed them (an imported backup).
     void mostrarAjustes();
     void restaurar(const QString& coleccion, const QString& id);
@@ -57,7 +59,7 @@ private:
     Tarjeta* papelera_;
     QPushButton* vaciar_;
     QWidget* papeleraVacia_;
-    QTableWidget* tablaPapelera_;
+    QTableWidget* tablaPapelera_ = nullptr;
 };
 
 } // namespace vellisca

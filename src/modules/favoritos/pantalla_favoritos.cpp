@@ -37,24 +37,24 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // One entry: the title (and a second line) opens it, the cross removes it from favourites.
-QWidget* entrada(const QString& titulo, const QString& detalle, std::function<void()> abrir,
+QWidget* entrada(QWidget* padre, const QString& titulo, const QString& detalle, std::function<void()> abrir,
                  std::function<void()> quitar)
 {
-    auto* fila = new QWidget;
+    auto* fila = new QWidget(padre);
     auto* disposicion = new QHBoxLayout(fila);
     disposicion->setContentsMargins(0, 2, 0, 2);
-    auto* boton = new QPushButton;
+    auto* boton = new QPushButton(fila);
     boton->setProperty("clase", "entrada-favorito");
     boton->setCursor(Qt::PointingHandCursor);
     boton->setAccessibleName(titulo);
     auto* textos = new QVBoxLayout(boton);
     textos->setContentsMargins(12, 8, 12, 8);
     textos->setSpacing(1);
-    auto* principal = new QLabel(QStringLiteral("<b>%1</b>").arg(titulo.toHtmlEscaped()));
+    auto* principal = new QLabel(QStringLiteral("<b>%1</b>").arg(titulo.toHtmlEscaped()), boton);
     principal->setTextFormat(Qt::RichText);
     textos->addWidget(principal);
     if (!detalle.isEmpty()) {
-        auto* segunda = new QLabel(detalle);
+        auto* segunda = new QLabel(detalle, boton);
         segunda->setTextFormat(Qt::PlainText);
         segunda->setProperty("clase", "tenue");
         textos->addWidget(segunda);
@@ -63,7 +63,7 @@ QWidget* entrada(const QString& titulo, const QString& detalle, std::function<vo
     QObject::connect(boton, &QPushButton::clicked, boton, std::move(abrir));
     disposicion->addWidget(boton, 1);
 
-    auto* quitarBoton = new QToolButton;
+    auto* quitarBoton = new QToolButton(fila);
     quitarBoton->setIcon(icono(QStringLiteral("x"), Rol::texto3));
     quitarBoton->setToolTip(QStringLiteral("Quitar de Favoritos"));
     quitarBoton->setAccessibleName(QStringLiteral("Quitar %1 de Favoritos").arg(titulo));
@@ -88,13 +88,14 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(18);
 
-    auto* cabecera = new Cabecera(QStringLiteral("Favoritos"));
+    // Built top-down, each widget in its final parent: a tree built apart and then moved is restyled again.
+    auto* cabecera = new Cabecera(QStringLiteral("Favoritos"), {}, this);
     // The sentence with the star drawn in it, its words wrapping as a paragraph would in a narrow window.
-    auto* linea = new QWidget;
+    auto* linea = new QWidget(this);
     auto* filaLinea = new DisposicionFlujo(linea, 4, 2);
     auto agregarPalabras = [&](const QString& texto) {
         for (const QString& palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            auto* etiqueta = new QLabel(palabra);
+            auto* etiqueta = new QLabel(palabra, linea);
             etiqueta->setProperty("clase", "descripcion");
             filaLinea->addWidget(etiqueta);
         }
@@ -102,22 +103,22 @@ PantallaFavoritos::PantallaFavoritos(QWidget* padre) : PantallaModulo(padre)
     agregarPalabras(QStringLiteral("Marca cualquier pantalla con la estrella"));
     EstiloIcono estrella;
     estrella.rol = Rol::texto2;
-    filaLinea->addWidget(new IconoVista(QStringLiteral("star"), 15, estrella));
+    filaLinea->addWidget(new IconoVista(QStringLiteral("star"), 15, estrella, linea));
     agregarPalabras(QStringLiteral("de la barra superior. Aquí también aparecen tus proyectos, normas y recursos favoritos."));
     linea->setAccessibleName(QStringLiteral("Marca cualquier pantalla con la estrella de la barra superior. Aquí "
                                             "también aparecen tus proyectos, normas y recursos favoritos."));
     columna->addWidget(cabecera);
     columna->addWidget(linea);
 
-    auto* tarjeta = new Tarjeta(QStringLiteral("Añadir una herramienta"), QStringLiteral("plus"));
+    auto* tarjeta = new Tarjeta(QStringLiteral("Añadir una herramienta"), QStringLiteral("plus"), this);
     auto* fila = new QHBoxLayout;
-    selector_ = new QComboBox;
+    selector_ = new QComboBox(tarjeta);
     selector_->setAccessibleName(QStringLiteral("Elige un módulo o herramienta…"));
     selector_->setMinimumWidth(Apariencia::instancia().rem(16));
     // Long tool names are cut in the closed box, never the page widened for them; the open list shows them whole.
     selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     selector_->setMinimumContentsLength(20);
-    anadir_ = new QPushButton(QStringLiteral("Añadir"));
+    anadir_ = new QPushButton(QStringLiteral("Añadir"), tarjeta);
     anadir_->setProperty("primario", true);
     anadir_->setEnabled(false);
     fila->addWidget(selector_, 1);
@@ -201,7 +202,7 @@ void PantallaFavoritos::recargar()
     llenarSelector(rutas);
 
     if (rutas.empty() && proyectos.empty() && normas.empty() && recursos.empty()) {
-        auto* vacio = new QLabel(QStringLiteral("Todavía no tienes favoritos."));
+        auto* vacio = new QLabel(QStringLiteral("Todavía no tienes favoritos."), this);
         vacio->setProperty("clase", "tenue");
         listas_->addWidget(vacio);
         return;
@@ -222,20 +223,21 @@ void PantallaFavoritos::recargar()
         std::stable_sort(rutas.begin(), rutas.end(), [&](const FavoritoRuta& a, const FavoritoRuta& b) {
             return colacion.compare(a.titulo, b.titulo) < 0;
         });
-        auto* tarjeta = new Tarjeta(QStringLiteral("Herramientas y documentos"), QStringLiteral("star"));
+        auto* tarjeta = new Tarjeta(QStringLiteral("Herramientas y documentos"), QStringLiteral("star"), this);
         for (const FavoritoRuta& favorito : rutas)
             tarjeta->contenido()->addWidget(entrada(
-                favorito.titulo, favorito.detalle,
+                tarjeta, favorito.titulo, favorito.detalle,
                 [ruta = favorito.ruta] { irA(ruta.modulo, ruta.sub, ruta.id); },
                 quitarSeguro([id = favorito.id] { Favoritos::instancia().quitar(id); }, false)));
         listas_->addWidget(tarjeta);
     }
     if (!proyectos.empty()) {
-        auto* tarjeta = new Tarjeta(QStringLiteral("Proyectos"), QStringLiteral("folder-kanban"));
+        auto* tarjeta = new Tarjeta(QStringLiteral("Proyectos"), QStringLiteral("folder-kanban"), this);
         for (const RegistroAlmacenado& proyecto : proyectos) {
             const QString nombre = nombreVisibleProyecto(proyecto.datos);
             tarjeta->contenido()->addWidget(entrada(
-                nombre, {}, [id = proyecto.id] { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); },
+                tarjeta, nombre, {},
+                [id = proyecto.id] { irA(QStringLiteral("proyectos"), QStringLiteral("p"), id); },
                 quitarSeguro([proyecto] { desmarcar(colecciones::proyectos, proyecto, "favorito"); }, true)));
         }
         listas_->addWidget(tarjeta);
@@ -246,19 +248,19 @@ void PantallaFavoritos::recargar()
             return colacion.compare(textoCampo(a.datos, "codigo"), textoCampo(b.datos, "codigo")) < 0;
         });
         colacion.setNumericMode(false);
-        auto* tarjeta = new Tarjeta(QStringLiteral("Normas"), QStringLiteral("book-open"));
+        auto* tarjeta = new Tarjeta(QStringLiteral("Normas"), QStringLiteral("book-open"), this);
         for (const RegistroAlmacenado& norma : normas)
             tarjeta->contenido()->addWidget(entrada(
-                textoCampo(norma.datos, "codigo"), textoCampo(norma.datos, "titulo"),
+                tarjeta, textoCampo(norma.datos, "codigo"), textoCampo(norma.datos, "titulo"),
                 [id = norma.id] { irA(QStringLiteral("normativa"), QStringLiteral("norma"), id); },
                 quitarSeguro([norma] { desmarcar(colecciones::normas, norma, "favorita"); }, true)));
         listas_->addWidget(tarjeta);
     }
     if (!recursos.empty()) {
-        auto* tarjeta = new Tarjeta(QStringLiteral("Recursos de la biblioteca"), QStringLiteral("library"));
+        auto* tarjeta = new Tarjeta(QStringLiteral("Recursos de la biblioteca"), QStringLiteral("library"), this);
         for (const RegistroAlmacenado& recurso : recursos)
             tarjeta->contenido()->addWidget(entrada(
-                textoCampo(recurso.datos, "nombre"), textoCampo(recurso.datos, "categoria"),
+                tarjeta, textoCampo(recurso.datos, "nombre"), textoCampo(recurso.datos, "categoria"),
                 [id = recurso.id] { irA(QStringLiteral("biblioteca"), QStringLiteral("r"), id); },
                 quitarSeguro([recurso] { desmarcar(colecciones::biblioteca, recurso, "favorito"); }, true)));
         listas_->addWidget(tarjeta);
