@@ -11,6 +11,16 @@ namespace vellisca {
 // Euclidean distance, without overflow for very large coordinates.
 double distance(const QPointF& p, const QPointF& q);
 
+// Length of a vector, and the z of the cross product of two (positive when v turns left of u).
+inline double largo(const QPointF& v)
+{
+    return distance({}, v);
+}
+inline double cruz(const QPointF& u, const QPointF& v)
+{
+    return u.x() * v.y() - u.y() * v.x();
+}
+
 // Sum of the segment lengths; closed adds the segment back to the first point when there are more than two.
 double polylineLength(const std::vector<QPointF>& puntos, bool cerrada = false);
 

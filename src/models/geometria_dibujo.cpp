@@ -1,5 +1,7 @@
 #include "models/geometria_dibujo.h"
 
+#include "models/geometria.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,16 +10,6 @@
 namespace vellisca {
 
 namespace {
-
-double largo(const QPointF& v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-double cruz(const QPointF& u, const QPointF& v)
-{
-    return u.x() * v.y() - u.y() * v.x();
-}
 
 QPointF girar(const QPointF& q, const QPointF& centro, double coseno, double seno)
 {

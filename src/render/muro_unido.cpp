@@ -1,21 +1,13 @@
 #include "render/muro_unido.h"
 
+#include "models/geometria.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vellisca {
 
 namespace {
-
-double largo(const QPointF& v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-double cruz(const QPointF& u, const QPointF& v)
-{
-    return u.x() * v.y() - u.y() * v.x();
-}
 
 QPointF unitario(const QPointF& v)
 {
