@@ -113,10 +113,27 @@ template <typename Muestra>
     Bloque suma;
     sumaVentana(suma, desde, radio, ancho, en);
     salida[0] = suma * inverso;
-    for (int x = desde + 1; x < hasta; ++x) {
+    const auto paso = [&](int x) {
         suma += en(std::min(x + radio, ancho - 1)) - en(std::max(x - radio - 1, 0));
         salida[x - desde] = suma * inverso;
+    };
+    // Edge columns clamp what they read; in between, the window slides without any test.
+    const int libreDesde = std::clamp(radio + 1, desde + 1, hasta), libreHasta = std::max(libreDesde, std::min(hasta, ancho - radio));
+    int x = desde + 1;
+    for (; x < libreDesde; ++x)
+        paso(x);
+    if (x < libreHasta) {
+        const Bloque* entra = &en(x + radio);
+        const Bloque* sale = &en(x - radio - 1);
+        Bloque* fuera = salida + (x - desde);
+        for (int i = 0, cuantas = libreHasta - x; i < cuantas; ++i) {
+            suma += entra[i] - sale[i];
+            fuera[i] = suma * inverso;
+        }
+        x = libreHasta;
     }
+    for (; x < hasta; ++x)
+        paso(x);
 }
 
 // The conversions between bytes and floats are written with the vector unit's own operations: the compiler turns
@@ -228,6 +245,33 @@ void aBytesRectos(const float* f, uchar* fila, int ancho)
         const Bloque s = suma[i] + (entra[i] - sale[i]);
         suma[i] = s;
         salida[i] = s * inverso;
+    }
+}
+
+// One row through the three vertical sums at once (`sumas` holds them `entre` blocks apart): each stage takes in the
+// row the one before it has just given and lets go of its oldest.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void avanzarTres(Bloque* sumas, qsizetype entre,
+                                                                     qsizetype bloques, const Bloque* entra,
+                                                                     const Bloque* sale0, Bloque* nueva1,
+                                                                     const Bloque* sale1, Bloque* nueva2,
+                                                                     const Bloque* sale2, Bloque* salida,
+                                                                     float inverso)
+{
+    Bloque* s1 = sumas;
+    Bloque* s2 = sumas + entre;
+    Bloque* s3 = sumas + 2 * entre;
+    for (qsizetype i = 0; i < bloques; ++i) {
+        const Bloque a = s1[i] + (entra[i] - sale0[i]);
+        s1[i] = a;
+        const Bloque p1 = a * inverso;
+        nueva1[i] = p1;
+        const Bloque b = s2[i] + (p1 - sale1[i]);
+        s2[i] = b;
+        const Bloque p2 = b * inverso;
+        nueva2[i] = p2;
+        const Bloque c = s3[i] + (p2 - sale2[i]);
+        s3[i] = c;
+        salida[i] = c * inverso;
     }
 }
 
@@ -398,6 +442,25 @@ void Desenfoque::parte(int primera, int ultima) const
                 const int j = siguiente[s];
                 if (std::min<qint64>(qint64(j) + n, alto - 1) >= siguiente[s - 1])
                     break;
+                // Away from the ends, the new first-stage row is exactly what lets each later stage give its next
+                // row: the three move on together, each row in registers as it passes from one sum to the next.
+                const int j2 = siguiente[2], j3 = siguiente[3];
+                if (s == 1 && j != lo[1] && j2 != lo[2] && j3 != lo[3] && j2 < hi[2] && j3 < hi[3] &&
+                    qint64(j2) + n == j && qint64(j3) + n == j2) {
+                    const auto de = [&](int etapa, qint64 y) {
+                        return fila(etapa, int(std::clamp<qint64>(y, 0, alto - 1)));
+                    };
+                    avanzarTres(sumas, largoTira / flotantesBloque, bloques, de(0, qint64(j) + n),
+                                de(0, qint64(j) - 1 - n), fila(1, j), de(1, qint64(j2) - 1 - n), fila(2, j2),
+                                de(2, qint64(j3) - 1 - n), filaFinal, inverso);
+                    aBytesRectos(reinterpret_cast<const float*>(filaFinal), pixeles + qsizetype(j3) * largo + 4 * x0,
+                                 columnas);
+                    ++siguiente[1];
+                    ++siguiente[2];
+                    ++siguiente[3];
+                    propia(propia, 2);
+                    continue;
+                }
                 Bloque* salida = s < 3 ? fila(s, j) : filaFinal;
                 if (j == lo[s]) {
                     std::fill(suma, suma + bloques, Bloque{});
