@@ -140,18 +140,16 @@ template <typename Muestra>
 // the portable forms into one lane at a time. Plain loops remain for processors without it.
 const bool conAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 
-// Straight-alpha bytes of `filasJuntas` rows, `paso` bytes apart, to premultiplied floats interleaved pixel by pixel.
-[[gnu::target("avx2,fma")]] void aPremultiplicadoAvx2(const uchar* filas, qsizetype paso, Bloque* salida,
-                                                     int columnas)
+// Straight-alpha bytes of `filasJuntas` rows to premultiplied floats interleaved pixel by pixel.
+[[gnu::target("avx2,fma")]] void aPremultiplicadoAvx2(const uchar* const* filas, Bloque* salida, int columnas)
 {
     static_assert(filasJuntas == 4);
     const __m256 escala = _mm256_setr_ps(1 / 255.0f, 1 / 255.0f, 1 / 255.0f, 0, 1 / 255.0f, 1 / 255.0f, 1 / 255.0f, 0);
     const __m256 uno = _mm256_setr_ps(0, 0, 0, 1, 0, 0, 0, 1);
     for (int x = 0; x < columnas; ++x) {
-        const uchar* p = filas + 4 * qsizetype(x);
         int w[4];
         for (int k = 0; k < 4; ++k)
-            std::memcpy(&w[k], p + k * paso, 4);
+            std::memcpy(&w[k], filas[k] + 4 * qsizetype(x), 4);
         const __m128i q = _mm_setr_epi32(w[0], w[1], w[2], w[3]);
         auto* destino = reinterpret_cast<float*>(salida + x);
         for (int mitad = 0; mitad < 2; ++mitad) {
@@ -162,15 +160,15 @@ const bool conAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("f
     }
 }
 
-void aPremultiplicado(const uchar* filas, qsizetype paso, Bloque* salida, int columnas)
+void aPremultiplicado(const uchar* const* filas, Bloque* salida, int columnas)
 {
     if (conAvx2) {
-        aPremultiplicadoAvx2(filas, paso, salida, columnas);
+        aPremultiplicadoAvx2(filas, salida, columnas);
         return;
     }
     for (int x = 0; x < columnas; ++x)
         for (int k = 0; k < filasJuntas; ++k) {
-            const uchar* p = filas + k * paso + 4 * qsizetype(x);
+            const uchar* p = filas[k] + 4 * qsizetype(x);
             const float a = float(p[3]) * (1.0f / 255.0f);
             float* f = reinterpret_cast<float*>(salida + x) + 4 * k;
             f[0] = float(p[0]) * a;
@@ -404,11 +402,10 @@ void Desenfoque::parte(int primera, int ultima) const
     const qsizetype lado = qsizetype(hi[0] - lo[0]) * anchoLado; // one float holds one pixel's bytes
 
     const qsizetype juntas = qsizetype(tramoMax) * flotantesBloque;
-    Reparto reparto(2 * Reparto::redondear(juntas) + Reparto::redondear(qsizetype(tramoMax) * filasJuntas) +
+    Reparto reparto(2 * Reparto::redondear(juntas) +
                     qsizetype(anillo[0] + anillo[1] + anillo[2] + 4) * largoTira + 2 * Reparto::redondear(lado));
     auto* juntasA = reinterpret_cast<Bloque*>(reparto.tomar(juntas));
     auto* juntasB = reinterpret_cast<Bloque*>(reparto.tomar(juntas));
-    auto* tramos = reinterpret_cast<uchar*>(reparto.tomar(qsizetype(tramoMax) * filasJuntas));
     float* anillos[3];
     for (int s = 0; s < 3; ++s)
         anillos[s] = reparto.tomar(anillo[s] * largoTira);
@@ -486,21 +483,29 @@ void Desenfoque::parte(int primera, int ultima) const
 
         for (int y0 = lo[0]; y0 < hi[0]; y0 += filasJuntas) {
             const int cuantas = std::min(filasJuntas, hi[0] - y0);
+            // Columns left of the strip from what the strip before saved, the rest from the picture. A group
+            // short of rows repeats its first in the unused lanes.
+            const uchar* izquierda[filasJuntas];
+            const uchar* derecha[filasJuntas];
             for (int k = 0; k < filasJuntas; ++k) {
-                uchar* tramo = tramos + qsizetype(k) * tramoMax * 4;
-                if (k >= cuantas) {
-                    std::memset(tramo, 0, size_t(c1 - c0) * 4);
-                    continue;
-                }
-                const int y = y0 + k;
+                const int y = y0 + (k < cuantas ? k : 0);
                 const qsizetype filaLado = qsizetype(y - lo[0]) * anchoLado * 4;
-                if (x0 > c0)
-                    std::memcpy(tramo, ladoLee + filaLado, size_t(x0 - c0) * 4);
-                std::memcpy(tramo + qsizetype(x0 - c0) * 4, entrada(y) + qsizetype(x0) * 4, size_t(c1 - x0) * 4);
-                if (t + 1 < tiras)
-                    std::memcpy(ladoGuarda + filaLado, tramo + qsizetype(guardaDesde - c0) * 4, size_t(x1 - guardaDesde) * 4);
+                izquierda[k] = ladoLee + filaLado;
+                derecha[k] = entrada(y) + qsizetype(x0) * 4;
+                if (k >= cuantas || t + 1 == tiras)
+                    continue;
+                // What the next strip reads left of it, before this one overwrites it.
+                uchar* guarda = ladoGuarda + filaLado;
+                if (guardaDesde < x0) {
+                    std::memcpy(guarda, izquierda[k] + qsizetype(guardaDesde - c0) * 4, size_t(x0 - guardaDesde) * 4);
+                    guarda += qsizetype(x0 - guardaDesde) * 4;
+                }
+                const int desdeDerecha = std::max(guardaDesde, x0);
+                std::memcpy(guarda, derecha[k] + qsizetype(desdeDerecha - x0) * 4, size_t(x1 - desdeDerecha) * 4);
             }
-            aPremultiplicado(tramos, qsizetype(tramoMax) * 4, juntasA, c1 - c0);
+            if (x0 > c0)
+                aPremultiplicado(izquierda, juntasA, x0 - c0);
+            aPremultiplicado(derecha, juntasA + (x0 - c0), c1 - x0);
             pasadaHorizontal(juntasA, c0, juntasB, desde(2), hasta(2), n, ancho);
             pasadaHorizontal(juntasB, desde(2), juntasA, desde(1), hasta(1), n, ancho);
             pasadaHorizontal(juntasA, desde(1), juntasB, x0, x1, n, ancho);

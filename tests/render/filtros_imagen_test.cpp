@@ -240,11 +240,16 @@ std::vector<double> desenfoqueIngenuo(const QImage& imagen, double radio)
 
 TEST(BoxBlur, CercaDeLasTresPasadasIngenuas)
 {
-    // Noise with transparent stripes, in shapes that split into several strips and shares, a single row or column,
-    // and windows from n = 1 up to far wider than the picture.
-    const QSize tamanos[] = {{301, 203}, {1, 61}, {67, 1}, {29, 37}, {1, 1}};
-    const double radios[] = {1.7, 4, 10, 26, 400};
-    for (const QSize& tamano : tamanos) {
+    // Noise with transparent stripes: pictures wide or tall enough to be split into strips of columns and shares
+    // of rows, a single row or column, and windows from n = 1 up to far wider than the picture.
+    struct Caso {
+        QSize tamano;
+        std::vector<double> radios;
+    };
+    const std::vector<double> todos = {1.7, 4, 10, 26, 400};
+    const Caso casos[] = {{{1500, 60}, {4, 10, 26}}, {{700, 150}, {1.7, 10, 26}}, {{29, 37}, todos},
+                          {{1, 61}, todos},          {{67, 1}, todos},            {{1, 1}, todos}};
+    for (const auto& [tamano, radios] : casos) {
         QImage imagen(tamano, QImage::Format_RGBA8888);
         QRandomGenerator azar(11);
         for (int y = 0; y < tamano.height(); ++y)
