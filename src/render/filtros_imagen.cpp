@@ -201,10 +201,36 @@ void separarFilas(const Bloque* juntas, int columnas, qsizetype flotantes, float
     return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
 }
 
+// The same for two pixels whose colours are multiplied by `s` (255 / alpha, or 0 for no alpha).
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256i recto(__m256 v, __m256 s)
+{
+    const __m256 cero = _mm256_setzero_ps(), tope = _mm256_set1_ps(255);
+    v = _mm256_mul_ps(v, _mm256_blend_ps(s, _mm256_set1_ps(1), 0x88));
+    v = _mm256_min_ps(_mm256_max_ps(v, cero), tope);
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
 [[gnu::target("avx2,fma")]] void aBytesRectosAvx2(const float* f, uchar* fila, int ancho)
 {
     const __m256i orden = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 cero = _mm256_setzero_ps(), tope = _mm256_set1_ps(255);
     int x = 0;
+    // Eight pixels share one division: their alphas gathered in one register, the quotients spread back.
+    for (; x + 8 <= ancho; x += 8) {
+        const float* p = f + 4 * qsizetype(x);
+        const __m256 v0 = _mm256_loadu_ps(p), v1 = _mm256_loadu_ps(p + 8), v2 = _mm256_loadu_ps(p + 16),
+                     v3 = _mm256_loadu_ps(p + 24);
+        const __m256 a = _mm256_shuffle_ps(_mm256_shuffle_ps(v0, v1, 0xff), _mm256_shuffle_ps(v2, v3, 0xff), 0x88);
+        const __m256 s = _mm256_and_ps(_mm256_div_ps(tope, a), _mm256_cmp_ps(a, cero, _CMP_GT_OQ));
+        const __m256i c0 = recto(v0, _mm256_permute_ps(s, 0x00)), c1 = recto(v1, _mm256_permute_ps(s, 0x55)),
+                      c2 = recto(v2, _mm256_permute_ps(s, 0xaa)), c3 = recto(v3, _mm256_permute_ps(s, 0xff));
+        const __m256i b01 = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(c0, c1), _mm256_packus_epi32(c0, c1)), orden);
+        const __m256i b23 = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(c2, c3), _mm256_packus_epi32(c2, c3)), orden);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fila + 4 * qsizetype(x)), _mm256_castsi256_si128(b01));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fila + 4 * qsizetype(x) + 16), _mm256_castsi256_si128(b23));
+    }
     for (; x + 4 <= ancho; x += 4) {
         const __m256i a = recto(_mm256_loadu_ps(f + 4 * qsizetype(x)));
         const __m256i b = recto(_mm256_loadu_ps(f + 4 * qsizetype(x) + 8));
