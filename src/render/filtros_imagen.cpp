@@ -138,7 +138,15 @@ template <typename Muestra>
 
 // The conversions between bytes and floats are written with the vector unit's own operations: the compiler turns
 // the portable forms into one lane at a time. Plain loops remain for processors without it.
-const bool conAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+bool conAvx2()
+{
+    // Asked on first use: a static initialiser could run before the processor's features are read.
+    static const bool si = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return si;
+}
 
 // Straight-alpha bytes of `filasJuntas` rows to premultiplied floats interleaved pixel by pixel.
 [[gnu::target("avx2,fma")]] void aPremultiplicadoAvx2(const uchar* const* filas, Bloque* salida, int columnas)
@@ -162,7 +170,7 @@ const bool conAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("f
 
 void aPremultiplicado(const uchar* const* filas, Bloque* salida, int columnas)
 {
-    if (conAvx2) {
+    if (conAvx2()) {
         aPremultiplicadoAvx2(filas, salida, columnas);
         return;
     }
@@ -248,7 +256,7 @@ void separarFilas(const Bloque* juntas, int columnas, qsizetype flotantes, float
 
 void aBytesRectos(const float* f, uchar* fila, int ancho)
 {
-    if (conAvx2) {
+    if (conAvx2()) {
         aBytesRectosAvx2(f, fila, ancho);
         return;
     }
