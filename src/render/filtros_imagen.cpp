@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <immintrin.h>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -75,98 +77,248 @@ template <bool bgra, bool dos>
         b ? bucle<false, true>(origen, destino, n, a, *b) : bucle<false, false>(origen, destino, n, a, a);
 }
 
-// The four channels of one pixel as one vector register.
-typedef float Canales __attribute__((vector_size(16)));
+// The blur runs its running sums across this many rows at once, one pixel of each row side by side in a block: the
+// rows' sums are independent, so the processor overlaps them instead of waiting on one chain of additions.
+constexpr int filasJuntas = 4;
+// Sixteen floats: one pixel of `filasJuntas` rows, or four pixels of one row. Byte-aligned, so that any float of a
+// buffer may start one.
+typedef float Bloque __attribute__((vector_size(64), aligned(4)));
+static_assert(sizeof(Bloque) == filasJuntas * 4 * sizeof(float));
+constexpr int flotantesBloque = 16;
 
-// One running box average along a line of `n` premultiplied pixels (four floats each), edges repeated.
-[[gnu::target_clones("avx2", "default")]] void pasada(const float* entrada, float* salida, int n, int radio)
+// Sum over the window [centro − radio, centro + radio] of `muestra(i)`, the index clamped to [0, limite): the
+// repeated edge samples are counted rather than added one by one, so a window far wider than the line costs no more
+// than the line.
+template <typename Muestra>
+[[gnu::always_inline]] inline void sumaVentana(Bloque& suma, int centro, int radio, int limite, Muestra&& muestra)
 {
-    const auto en = [&](int i) {
-        Canales v;
-        __builtin_memcpy(&v, entrada + 4 * qsizetype(i), sizeof v);
-        return v;
+    const int desde = std::max(0, centro - radio), hasta = std::min(limite - 1, centro + radio);
+    suma = Bloque{};
+    for (int i = desde; i <= hasta; ++i)
+        suma += muestra(i);
+    if (centro < radio)
+        suma += muestra(0) * float(radio - centro);
+    if (centro + radio > limite - 1)
+        suma += muestra(limite - 1) * float(centro + radio - (limite - 1));
+}
+
+// One running box average across `filasJuntas` interleaved rows: output columns [desde, hasta) from the input
+// columns starting at `inicio`, which must hold every clamped column the windows reach.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void pasadaHorizontal(const Bloque* entrada, int inicio,
+                                                                          Bloque* salida, int desde, int hasta,
+                                                                          int radio, int ancho)
+{
+    const auto en = [&](int x) -> const Bloque& { return entrada[x - inicio]; };
+    const float inverso = 1.0f / float(2 * radio + 1);
+    Bloque suma;
+    sumaVentana(suma, desde, radio, ancho, en);
+    salida[0] = suma * inverso;
+    const auto paso = [&](int x) {
+        suma += en(std::min(x + radio, ancho - 1)) - en(std::max(x - radio - 1, 0));
+        salida[x - desde] = suma * inverso;
     };
-    const float inverso = 1.0f / float(2 * radio + 1);
-    Canales suma = {0, 0, 0, 0};
-    for (int i = -radio; i <= radio; ++i)
-        suma += en(std::clamp(i, 0, n - 1));
-    for (int i = 0; i < n; ++i) {
-        const Canales media = suma * inverso;
-        __builtin_memcpy(salida + 4 * qsizetype(i), &media, sizeof media);
-        suma += en(std::min(i + radio + 1, n - 1)) - en(std::max(i - radio, 0));
+    // Edge columns clamp what they read; in between, the window slides without any test.
+    const int libreDesde = std::clamp(radio + 1, desde + 1, hasta), libreHasta = std::max(libreDesde, std::min(hasta, ancho - radio));
+    int x = desde + 1;
+    for (; x < libreDesde; ++x)
+        paso(x);
+    if (x < libreHasta) {
+        const Bloque* entra = &en(x + radio);
+        const Bloque* sale = &en(x - radio - 1);
+        Bloque* fuera = salida + (x - desde);
+        for (int i = 0, cuantas = libreHasta - x; i < cuantas; ++i) {
+            suma += entra[i] - sale[i];
+            fuera[i] = suma * inverso;
+        }
+        x = libreHasta;
+    }
+    for (; x < hasta; ++x)
+        paso(x);
+}
+
+// The conversions between bytes and floats are written with the vector unit's own operations: the compiler turns
+// the portable forms into one lane at a time. Plain loops remain for processors without it.
+bool conAvx2()
+{
+    // Asked on first use: a static initialiser could run before the processor's features are read.
+    static const bool si = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return si;
+}
+
+// Straight-alpha bytes of `filasJuntas` rows to premultiplied floats interleaved pixel by pixel.
+[[gnu::target("avx2,fma")]] void aPremultiplicadoAvx2(const uchar* const* filas, Bloque* salida, int columnas)
+{
+    static_assert(filasJuntas == 4);
+    const __m256 escala = _mm256_setr_ps(1 / 255.0f, 1 / 255.0f, 1 / 255.0f, 0, 1 / 255.0f, 1 / 255.0f, 1 / 255.0f, 0);
+    const __m256 uno = _mm256_setr_ps(0, 0, 0, 1, 0, 0, 0, 1);
+    for (int x = 0; x < columnas; ++x) {
+        int w[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&w[k], filas[k] + 4 * qsizetype(x), 4);
+        const __m128i q = _mm_setr_epi32(w[0], w[1], w[2], w[3]);
+        auto* destino = reinterpret_cast<float*>(salida + x);
+        for (int mitad = 0; mitad < 2; ++mitad) {
+            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(mitad ? _mm_srli_si128(q, 8) : q));
+            const __m256 m = _mm256_fmadd_ps(_mm256_permute_ps(v, 0xff), escala, uno);
+            _mm256_storeu_ps(destino + 8 * mitad, _mm256_mul_ps(v, m));
+        }
     }
 }
 
-typedef int Enteros __attribute__((vector_size(16)));
-
-// A row of straight-alpha bytes to premultiplied floats, and back (clamped and rounded).
-[[gnu::target_clones("avx2", "default")]] void aPremultiplicado(const uchar* fila, float* f, int ancho)
+void aPremultiplicado(const uchar* const* filas, Bloque* salida, int columnas)
 {
-    for (int x = 0; x < ancho; ++x) {
-        const uchar* p = fila + 4 * x;
-        const Canales v = {float(p[0]), float(p[1]), float(p[2]), float(p[3])};
-        const float a = v[3] * (1.0f / 255.0f);
-        const Canales m = {a, a, a, 1.0f};
-        const Canales r = v * m;
-        __builtin_memcpy(f + 4 * qsizetype(x), &r, sizeof r);
+    if (conAvx2()) {
+        aPremultiplicadoAvx2(filas, salida, columnas);
+        return;
+    }
+    for (int x = 0; x < columnas; ++x)
+        for (int k = 0; k < filasJuntas; ++k) {
+            const uchar* p = filas[k] + 4 * qsizetype(x);
+            const float a = float(p[3]) * (1.0f / 255.0f);
+            float* f = reinterpret_cast<float*>(salida + x) + 4 * k;
+            f[0] = float(p[0]) * a;
+            f[1] = float(p[1]) * a;
+            f[2] = float(p[2]) * a;
+            f[3] = float(p[3]);
+        }
+}
+
+// Pixel by pixel from interleaved rows into one row each, zeros after the last pixel up to `flotantes`.
+void separarFilas(const Bloque* juntas, int columnas, qsizetype flotantes, float* const* filas, int cuantas)
+{
+    for (int x = 0; x < columnas; ++x)
+        for (int k = 0; k < cuantas; ++k)
+            __builtin_memcpy(filas[k] + 4 * qsizetype(x), reinterpret_cast<const float*>(juntas + x) + 4 * k,
+                             4 * sizeof(float));
+    for (int k = 0; k < cuantas; ++k)
+        std::fill(filas[k] + 4 * qsizetype(columnas), filas[k] + flotantes, 0.0f);
+}
+
+// Premultiplied floats back to straight-alpha bytes, clamped and rounded.
+// Two pixels: the colours divided by their alpha, all four channels clamped and rounded, as whole numbers.
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256i recto(__m256 v)
+{
+    const __m256 cero = _mm256_setzero_ps(), tope = _mm256_set1_ps(255);
+    const __m256 a = _mm256_permute_ps(v, 0xff);
+    const __m256 s = _mm256_and_ps(_mm256_div_ps(tope, a), _mm256_cmp_ps(a, cero, _CMP_GT_OQ));
+    v = _mm256_mul_ps(v, _mm256_blend_ps(s, _mm256_set1_ps(1), 0x88));
+    v = _mm256_min_ps(_mm256_max_ps(v, cero), tope);
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+// The same for two pixels whose colours are multiplied by `s` (255 / alpha, or 0 for no alpha).
+[[gnu::target("avx2,fma"), gnu::always_inline]] inline __m256i recto(__m256 v, __m256 s)
+{
+    const __m256 cero = _mm256_setzero_ps(), tope = _mm256_set1_ps(255);
+    v = _mm256_mul_ps(v, _mm256_blend_ps(s, _mm256_set1_ps(1), 0x88));
+    v = _mm256_min_ps(_mm256_max_ps(v, cero), tope);
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+[[gnu::target("avx2,fma")]] void aBytesRectosAvx2(const float* f, uchar* fila, int ancho)
+{
+    const __m256i orden = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256 cero = _mm256_setzero_ps(), tope = _mm256_set1_ps(255);
+    int x = 0;
+    // Eight pixels share one division: their alphas gathered in one register, the quotients spread back.
+    for (; x + 8 <= ancho; x += 8) {
+        const float* p = f + 4 * qsizetype(x);
+        const __m256 v0 = _mm256_loadu_ps(p), v1 = _mm256_loadu_ps(p + 8), v2 = _mm256_loadu_ps(p + 16),
+                     v3 = _mm256_loadu_ps(p + 24);
+        const __m256 a = _mm256_shuffle_ps(_mm256_shuffle_ps(v0, v1, 0xff), _mm256_shuffle_ps(v2, v3, 0xff), 0x88);
+        const __m256 s = _mm256_and_ps(_mm256_div_ps(tope, a), _mm256_cmp_ps(a, cero, _CMP_GT_OQ));
+        const __m256i c0 = recto(v0, _mm256_permute_ps(s, 0x00)), c1 = recto(v1, _mm256_permute_ps(s, 0x55)),
+                      c2 = recto(v2, _mm256_permute_ps(s, 0xaa)), c3 = recto(v3, _mm256_permute_ps(s, 0xff));
+        const __m256i b01 = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(c0, c1), _mm256_packus_epi32(c0, c1)), orden);
+        const __m256i b23 = _mm256_permutevar8x32_epi32(
+            _mm256_packus_epi16(_mm256_packus_epi32(c2, c3), _mm256_packus_epi32(c2, c3)), orden);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fila + 4 * qsizetype(x)), _mm256_castsi256_si128(b01));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fila + 4 * qsizetype(x) + 16), _mm256_castsi256_si128(b23));
+    }
+    for (; x + 4 <= ancho; x += 4) {
+        const __m256i a = recto(_mm256_loadu_ps(f + 4 * qsizetype(x)));
+        const __m256i b = recto(_mm256_loadu_ps(f + 4 * qsizetype(x) + 8));
+        const __m256i cortos = _mm256_packus_epi32(a, b);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(cortos, cortos), orden);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fila + 4 * qsizetype(x)), _mm256_castsi256_si128(bytes));
+    }
+    for (; x < ancho; ++x) {
+        alignas(32) int e[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(e), recto(_mm256_castps128_ps256(_mm_loadu_ps(f + 4 * qsizetype(x)))));
+        for (int c = 0; c < 4; ++c)
+            fila[4 * qsizetype(x) + c] = uchar(e[c]);
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void aBytesRectos(const float* f, uchar* fila, int ancho)
+void aBytesRectos(const float* f, uchar* fila, int ancho)
 {
-    const Canales cero = {0, 0, 0, 0}, tope = {255, 255, 255, 255}, medio = {0.5f, 0.5f, 0.5f, 0.5f};
+    if (conAvx2()) {
+        aBytesRectosAvx2(f, fila, ancho);
+        return;
+    }
     for (int x = 0; x < ancho; ++x) {
-        Canales v;
-        __builtin_memcpy(&v, f + 4 * qsizetype(x), sizeof v);
+        const float* v = f + 4 * qsizetype(x);
         const float s = v[3] > 0 ? 255.0f / v[3] : 0.0f;
-        const Canales m = {s, s, s, 1.0f};
-        v *= m;
-        v = v < cero ? cero : v;
-        v = v > tope ? tope : v;
-        const Enteros e = __builtin_convertvector(v + medio, Enteros);
-        uchar* p = fila + 4 * x;
-        p[0] = uchar(e[0]);
-        p[1] = uchar(e[1]);
-        p[2] = uchar(e[2]);
-        p[3] = uchar(e[3]);
+        for (int c = 0; c < 4; ++c)
+            fila[4 * qsizetype(x) + c] = uchar(int(std::clamp(c == 3 ? v[3] : v[c] * s, 0.0f, 255.0f) + 0.5f));
     }
 }
 
-// Three passes along a line, ending in `a`.
-void tresPasadas(float* a, float* b, int n, int radio)
+// The vertical running sums work on whole rows of a strip, `bloques` blocks long.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void avanzarSuma(Bloque* suma, const Bloque* entra,
+                                                                     const Bloque* sale, Bloque* salida,
+                                                                     qsizetype bloques, float inverso)
 {
-    pasada(a, b, n, radio);
-    pasada(b, a, n, radio);
-    pasada(a, b, n, radio);
-    std::copy(b, b + 4 * qsizetype(n), a);
+    for (qsizetype i = 0; i < bloques; ++i) {
+        const Bloque s = suma[i] + (entra[i] - sale[i]);
+        suma[i] = s;
+        salida[i] = s * inverso;
+    }
 }
 
-// One running box average down the columns of a band of rows: output rows [desde, hasta) from the input rows
-// starting at `inicioEntrada`, rows beyond the picture read as its first or last row. Whole rows at a time, so
-// the memory is read in order and the loop vectorises.
-[[gnu::target_clones("avx2", "default")]] void pasadaVertical(const float* entrada, int inicioEntrada, float* salida, int desde, int hasta, int radio, int alto,
-                    qsizetype largo, float* suma)
+// One row through the three vertical sums at once (`sumas` holds them `entre` blocks apart): each stage takes in the
+// row the one before it has just given and lets go of its oldest.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void avanzarTres(Bloque* sumas, qsizetype entre,
+                                                                     qsizetype bloques, const Bloque* entra,
+                                                                     const Bloque* sale0, Bloque* nueva1,
+                                                                     const Bloque* sale1, Bloque* nueva2,
+                                                                     const Bloque* sale2, Bloque* salida,
+                                                                     float inverso)
 {
-    const auto fila = [&](int y) { return entrada + qsizetype(std::clamp(y, 0, alto - 1) - inicioEntrada) * largo; };
-    const float inverso = 1.0f / float(2 * radio + 1);
-    std::fill(suma, suma + largo, 0.0f);
-    for (int d = -radio; d <= radio; ++d) {
-        const float* f = fila(desde + d);
-        for (qsizetype i = 0; i < largo; ++i)
-            suma[i] += f[i];
+    Bloque* s1 = sumas;
+    Bloque* s2 = sumas + entre;
+    Bloque* s3 = sumas + 2 * entre;
+    for (qsizetype i = 0; i < bloques; ++i) {
+        const Bloque a = s1[i] + (entra[i] - sale0[i]);
+        s1[i] = a;
+        const Bloque p1 = a * inverso;
+        nueva1[i] = p1;
+        const Bloque b = s2[i] + (p1 - sale1[i]);
+        s2[i] = b;
+        const Bloque p2 = b * inverso;
+        nueva2[i] = p2;
+        const Bloque c = s3[i] + (p2 - sale2[i]);
+        s3[i] = c;
+        salida[i] = c * inverso;
     }
-    for (int y = desde; y < hasta; ++y) {
-        float* s = salida + qsizetype(y - desde) * largo;
-        for (qsizetype i = 0; i < largo; ++i)
-            s[i] = suma[i] * inverso;
-        // The band holds just the rows its last output needs: the window moves on only while there is a next row.
-        if (y + 1 == hasta)
-            break;
-        const float* entra = fila(y + radio + 1);
-        const float* sale = fila(y - radio);
-        for (qsizetype i = 0; i < largo; ++i)
-            suma[i] += entra[i] - sale[i];
-    }
+}
+
+[[gnu::target_clones("avx512f", "avx2", "default")]] void sumarFila(Bloque* suma, const Bloque* fila, float peso,
+                                                                   qsizetype bloques)
+{
+    for (qsizetype i = 0; i < bloques; ++i)
+        suma[i] += fila[i] * peso;
+}
+
+[[gnu::target_clones("avx512f", "avx2", "default")]] void escalarFila(const Bloque* suma, Bloque* salida,
+                                                                     float factor, qsizetype bloques)
+{
+    for (qsizetype i = 0; i < bloques; ++i)
+        salida[i] = suma[i] * factor;
 }
 
 // Working memory for the blur, kept between calls: fresh pages cost more to touch than the blur itself. Only
@@ -198,6 +350,218 @@ Borradores& borradores()
 {
     static Borradores b;
     return b;
+}
+
+// A buffer from the kept ones, carved into pieces each starting on a cache line.
+class Reparto {
+public:
+    explicit Reparto(qsizetype flotantes) : memoria_(borradores().tomar())
+    {
+        memoria_.resize(flotantes + flotantesBloque);
+        libre_ = memoria_.data();
+        libre_ += (flotantesBloque - (reinterpret_cast<quintptr>(libre_) / sizeof(float)) % flotantesBloque) %
+                  flotantesBloque;
+    }
+    ~Reparto() { borradores().devolver(std::move(memoria_)); }
+    Reparto(const Reparto&) = delete;
+    Reparto& operator=(const Reparto&) = delete;
+
+    // Room for `flotantes` floats, rounded up to whole blocks.
+    float* tomar(qsizetype flotantes)
+    {
+        float* p = libre_;
+        libre_ += redondear(flotantes);
+        return p;
+    }
+    static qsizetype redondear(qsizetype flotantes)
+    {
+        return (flotantes + flotantesBloque - 1) / flotantesBloque * flotantesBloque;
+    }
+
+private:
+    std::vector<float> memoria_;
+    float* libre_ = nullptr;
+};
+
+// Rows a share of the picture reads beyond its own, copied before any share starts writing.
+struct Borde {
+    int desde = 0;
+    int filas = 0;
+    const uchar* datos = nullptr;
+};
+
+// The blur of one picture, worked in shares of rows and, within a share, in strips of columns. A strip flows down
+// its rows once: each input row is premultiplied and averaged across three times, then goes through three vertical
+// running sums, each keeping only the rows its window still needs in a ring; what leaves the last one is a finished
+// row of the strip. A strip reads three radii of columns beyond its sides and a share three radii of rows beyond
+// its ends, so the picture can be overwritten in place: the rows of neighbouring shares are read from copies, and
+// the columns left of a strip, already written by the strip before it, from what that strip saved as it read them.
+struct Desenfoque {
+    uchar* pixeles;
+    int ancho, alto, radio, tiras;
+    qsizetype largo;
+    std::vector<Borde> bordes;
+
+    void parte(int primera, int ultima) const;
+};
+
+void Desenfoque::parte(int primera, int ultima) const
+{
+    const int n = radio;
+    // The rows of each stage this share needs: the input, then after one, two and three vertical averages.
+    int lo[4], hi[4];
+    for (int s = 0; s < 4; ++s) {
+        const qint64 margen = qint64(3 - s) * n;
+        lo[s] = int(std::max<qint64>(0, primera - margen));
+        hi[s] = int(std::min<qint64>(alto, ultima + margen));
+    }
+    const auto entrada = [&](int y) -> const uchar* {
+        if (y < primera || y >= ultima)
+            for (const Borde& borde : bordes)
+                if (y >= borde.desde && y < borde.desde + borde.filas)
+                    return borde.datos + qsizetype(y - borde.desde) * largo;
+        return pixeles + qsizetype(y) * largo;
+    };
+
+    const int anchoMax = (ancho + tiras - 1) / tiras;
+    const int halo = int(std::min<qint64>(qint64(3) * n, ancho));
+    const int tramoMax = int(std::min<qint64>(ancho, anchoMax + qint64(2) * halo));
+    const qsizetype largoTira = Reparto::redondear(qsizetype(anchoMax) * 4);
+    // A ring holds a window, the row that leaves it and what its stage writes before the next stage reads: a group
+    // of rows across, a single row further down (each row is handed on at once).
+    int anillo[3];
+    for (int s = 0; s < 3; ++s)
+        anillo[s] = int(std::min<qint64>(qint64(2) * n + 1 + (s == 0 ? filasJuntas : 1), hi[s] - lo[s]));
+    const int anchoLado = tiras > 1 ? halo : 0;
+    const qsizetype lado = qsizetype(hi[0] - lo[0]) * anchoLado; // one float holds one pixel's bytes
+
+    const qsizetype juntas = qsizetype(tramoMax) * flotantesBloque;
+    Reparto reparto(2 * Reparto::redondear(juntas) +
+                    qsizetype(anillo[0] + anillo[1] + anillo[2] + 4) * largoTira + 2 * Reparto::redondear(lado));
+    auto* juntasA = reinterpret_cast<Bloque*>(reparto.tomar(juntas));
+    auto* juntasB = reinterpret_cast<Bloque*>(reparto.tomar(juntas));
+    float* anillos[3];
+    for (int s = 0; s < 3; ++s)
+        anillos[s] = reparto.tomar(anillo[s] * largoTira);
+    auto* sumas = reinterpret_cast<Bloque*>(reparto.tomar(3 * largoTira));
+    auto* filaFinal = reinterpret_cast<Bloque*>(reparto.tomar(largoTira));
+    uchar* lados[2] = {reinterpret_cast<uchar*>(reparto.tomar(lado)), reinterpret_cast<uchar*>(reparto.tomar(lado))};
+
+    const auto fila = [&](int s, int y) {
+        return reinterpret_cast<Bloque*>(anillos[s] + qsizetype((y - lo[s]) % anillo[s]) * largoTira);
+    };
+    const float inverso = 1.0f / float(2 * n + 1);
+
+    for (int t = 0; t < tiras; ++t) {
+        const int x0 = int(qint64(ancho) * t / tiras), x1 = int(qint64(ancho) * (t + 1) / tiras);
+        const int columnas = x1 - x0;
+        const qsizetype bloques = Reparto::redondear(qsizetype(columnas) * 4) / flotantesBloque;
+        // Columns of the input, and of the first and second averages across, that the strip needs.
+        const auto desde = [&](int k) { return int(std::max<qint64>(0, x0 - qint64(k) * n)); };
+        const auto hasta = [&](int k) { return int(std::min<qint64>(ancho, x1 + qint64(k) * n)); };
+        const int c0 = desde(3), c1 = hasta(3);
+        const uchar* ladoLee = lados[t % 2];
+        uchar* ladoGuarda = lados[(t + 1) % 2];
+        const int guardaDesde = int(std::max<qint64>(0, x1 - qint64(3) * n));
+
+        int siguiente[4] = {lo[0], lo[1], lo[2], lo[3]}; // the next row each stage gives
+        // Gives every row of stage `s` that the rows before it allow, each handed on to the next stage at once.
+        const auto avanzar = [&](const auto& propia, int s) -> void {
+            Bloque* suma = sumas + (s - 1) * largoTira / flotantesBloque;
+            const auto previa = [&](qint64 y) { return fila(s - 1, int(std::clamp<qint64>(y, 0, alto - 1))); };
+            while (siguiente[s] < hi[s]) {
+                const int j = siguiente[s];
+                if (std::min<qint64>(qint64(j) + n, alto - 1) >= siguiente[s - 1])
+                    break;
+                // Away from the ends, the new first-stage row is exactly what lets each later stage give its next
+                // row: the three move on together, each row in registers as it passes from one sum to the next.
+                const int j2 = siguiente[2], j3 = siguiente[3];
+                if (s == 1 && j != lo[1] && j2 != lo[2] && j3 != lo[3] && j2 < hi[2] && j3 < hi[3] &&
+                    qint64(j2) + n == j && qint64(j3) + n == j2) {
+                    const auto de = [&](int etapa, qint64 y) {
+                        return fila(etapa, int(std::clamp<qint64>(y, 0, alto - 1)));
+                    };
+                    avanzarTres(sumas, largoTira / flotantesBloque, bloques, de(0, qint64(j) + n),
+                                de(0, qint64(j) - 1 - n), fila(1, j), de(1, qint64(j2) - 1 - n), fila(2, j2),
+                                de(2, qint64(j3) - 1 - n), filaFinal, inverso);
+                    aBytesRectos(reinterpret_cast<const float*>(filaFinal), pixeles + qsizetype(j3) * largo + 4 * x0,
+                                 columnas);
+                    ++siguiente[1];
+                    ++siguiente[2];
+                    ++siguiente[3];
+                    propia(propia, 2);
+                    continue;
+                }
+                Bloque* salida = s < 3 ? fila(s, j) : filaFinal;
+                if (j == lo[s]) {
+                    std::fill(suma, suma + bloques, Bloque{});
+                    const int a = int(std::max<qint64>(0, qint64(j) - n)), b = int(std::min<qint64>(alto - 1, qint64(j) + n));
+                    for (int y = a; y <= b; ++y)
+                        sumarFila(suma, previa(y), 1.0f, bloques);
+                    if (j < n)
+                        sumarFila(suma, previa(0), float(n - j), bloques);
+                    if (qint64(j) + n > alto - 1)
+                        sumarFila(suma, previa(alto - 1), float(qint64(j) + n - (alto - 1)), bloques);
+                    escalarFila(suma, salida, inverso, bloques);
+                } else {
+                    avanzarSuma(suma, previa(qint64(j) + n), previa(qint64(j) - 1 - n), salida, bloques, inverso);
+                }
+                ++siguiente[s];
+                if (s == 3)
+                    aBytesRectos(reinterpret_cast<const float*>(salida), pixeles + qsizetype(j) * largo + 4 * x0,
+                                 columnas);
+                else
+                    propia(propia, s + 1);
+            }
+        };
+
+        for (int y0 = lo[0]; y0 < hi[0]; y0 += filasJuntas) {
+            const int cuantas = std::min(filasJuntas, hi[0] - y0);
+            // Columns left of the strip from what the strip before saved, the rest from the picture. A group
+            // short of rows repeats its first in the unused lanes.
+            const uchar* izquierda[filasJuntas];
+            const uchar* derecha[filasJuntas];
+            for (int k = 0; k < filasJuntas; ++k) {
+                const int y = y0 + (k < cuantas ? k : 0);
+                const qsizetype filaLado = qsizetype(y - lo[0]) * anchoLado * 4;
+                izquierda[k] = ladoLee + filaLado;
+                derecha[k] = entrada(y) + qsizetype(x0) * 4;
+                if (k >= cuantas || t + 1 == tiras)
+                    continue;
+                // What the next strip reads left of it, before this one overwrites it.
+                uchar* guarda = ladoGuarda + filaLado;
+                if (guardaDesde < x0) {
+                    std::memcpy(guarda, izquierda[k] + qsizetype(guardaDesde - c0) * 4, size_t(x0 - guardaDesde) * 4);
+                    guarda += qsizetype(x0 - guardaDesde) * 4;
+                }
+                const int desdeDerecha = std::max(guardaDesde, x0);
+                std::memcpy(guarda, derecha[k] + qsizetype(desdeDerecha - x0) * 4, size_t(x1 - desdeDerecha) * 4);
+            }
+            if (x0 > c0)
+                aPremultiplicado(izquierda, juntasA, x0 - c0);
+            aPremultiplicado(derecha, juntasA + (x0 - c0), c1 - x0);
+            pasadaHorizontal(juntasA, c0, juntasB, desde(2), hasta(2), n, ancho);
+            pasadaHorizontal(juntasB, desde(2), juntasA, desde(1), hasta(1), n, ancho);
+            pasadaHorizontal(juntasA, desde(1), juntasB, x0, x1, n, ancho);
+            float* destinos[filasJuntas];
+            for (int k = 0; k < cuantas; ++k)
+                destinos[k] = reinterpret_cast<float*>(fila(0, y0 + k));
+            separarFilas(juntasB, columnas, bloques * flotantesBloque, destinos, cuantas);
+            siguiente[0] = y0 + cuantas;
+            avanzar(avanzar, 1);
+        }
+    }
+}
+
+// Strips narrow enough for the three rings of a share to stay in a core's own cache, yet not so narrow that the
+// columns read beside them outweigh their own; and never so wide that the rings take more than a few megabytes.
+int tirasDesenfoque(int ancho, int alto, int radio)
+{
+    const qint64 anillo = std::min<qint64>(qint64(2) * radio + 1 + filasJuntas, alto);
+    const qint64 porColumna = 3 * anillo * 4 * qint64(sizeof(float));
+    qint64 columnas = std::max<qint64>((qint64(384) << 10) / porColumna, qint64(6) * radio);
+    columnas = std::max<qint64>(64, std::min<qint64>(columnas, (qint64(8) << 20) / porColumna));
+    return int(std::clamp<qint64>((ancho + columnas / 2) / columnas, 1, ancho));
 }
 
 } // namespace
@@ -295,85 +659,38 @@ void boxBlur(QImage& imagen, double radio)
 
 void boxBlur(uchar* pixeles, int ancho, int alto, double radio)
 {
-    const int n = int(std::floor(radio / 1.7 + 0.5));
-    if (n < 1 || ancho < 1 || alto < 1)
+    // Also refuses a radius that is not a number. A window past a quarter of a billion pixels is kept there, so that
+    // the row and column arithmetic stays within int.
+    const double ventana = std::floor(radio / 1.7 + 0.5);
+    if (!(ventana >= 1) || ancho < 1 || alto < 1)
         return;
-    const qsizetype largo = qsizetype(ancho) * 4;
-    const int halo = 3 * n;
-    // The picture is blurred in place, in bands of output rows, each from the rows three radii around it: only a
-    // band is ever held in floats, and a row is blurred across before it is blurred down, as over the whole
-    // picture. A band reads rows its neighbours write, so what a share reads across its edges is copied before any
-    // share starts, and a share writes a row only once its own later bands no longer read it.
-    const int banda = std::clamp(int((1 << 20) / largo), 16, 64);
+    Desenfoque d;
+    d.pixeles = pixeles;
+    d.ancho = ancho;
+    d.alto = alto;
+    d.radio = int(std::min(ventana, double(1 << 28)));
+    d.largo = qsizetype(ancho) * 4;
+    d.tiras = tirasDesenfoque(ancho, alto, d.radio);
     const qsizetype minimo = std::max(1, (1 << 15) / ancho);
     const qsizetype partes = partesParalelas(alto, minimo);
-    struct Borde {
-        int desde = 0;
-        std::vector<uchar> filas;
-    };
-    std::vector<Borde> bordes;
+    const int halo = int(std::min<qint64>(qint64(3) * d.radio, alto));
+    qsizetype copias = 0;
+    for (qsizetype i = 1; i < partes; ++i) {
+        const int limite = int(alto * i / partes);
+        copias += Reparto::redondear(qsizetype(std::min(alto, limite + halo) - std::max(0, limite - halo)) * ancho);
+    }
+    Reparto reparto(copias);
     for (qsizetype i = 1; i < partes; ++i) {
         const int limite = int(alto * i / partes);
         Borde borde;
         borde.desde = std::max(0, limite - halo);
-        const int hasta = std::min(alto, limite + halo);
-        borde.filas.assign(pixeles + qsizetype(borde.desde) * largo, pixeles + qsizetype(hasta) * largo);
-        bordes.push_back(std::move(borde));
+        borde.filas = std::min(alto, limite + halo) - borde.desde;
+        auto* copia = reinterpret_cast<uchar*>(reparto.tomar(qsizetype(borde.filas) * ancho));
+        std::memcpy(copia, pixeles + qsizetype(borde.desde) * d.largo, size_t(borde.filas) * size_t(d.largo));
+        borde.datos = copia;
+        d.bordes.push_back(borde);
     }
-    enParalelo(alto, minimo, [&](qsizetype primera, qsizetype ultima) {
-        const auto entrada = [&](int y) -> const uchar* {
-            if (y >= primera && y < ultima)
-                return pixeles + qsizetype(y) * largo;
-            for (const Borde& borde : bordes) {
-                const int filas = int(borde.filas.size() / largo);
-                if (y >= borde.desde && y < borde.desde + filas)
-                    return borde.filas.data() + qsizetype(y - borde.desde) * largo;
-            }
-            return pixeles + qsizetype(y) * largo; // not reached: every row a share reads is its own or copied
-        };
-        std::vector<float> a = borradores().tomar(), b = borradores().tomar(), linea = borradores().tomar();
-        a.resize(qsizetype(banda + 6 * n) * largo);
-        b.resize(qsizetype(banda + 4 * n) * largo);
-        linea.resize(2 * largo);
-        float* suma = linea.data();
-        float* otra = linea.data() + largo;
-        // Finished rows waiting until no later band of this share reads them.
-        std::vector<uchar> pendientes;
-        int pendienteDesde = int(primera);
-        const auto escribirHasta = [&](int y) {
-            const int filas = std::max(0, y - pendienteDesde);
-            if (filas == 0)
-                return;
-            std::copy(pendientes.begin(), pendientes.begin() + qsizetype(filas) * largo,
-                      pixeles + qsizetype(pendienteDesde) * largo);
-            pendientes.erase(pendientes.begin(), pendientes.begin() + qsizetype(filas) * largo);
-            pendienteDesde = y;
-        };
-        for (int y0 = int(primera); y0 < int(ultima); y0 += banda) {
-            const int y1 = std::min(y0 + banda, int(ultima));
-            const int hDesde = std::max(0, y0 - halo), hHasta = std::min(alto, y1 + halo);
-            for (int y = hDesde; y < hHasta; ++y) {
-                float* f = a.data() + qsizetype(y - hDesde) * largo;
-                aPremultiplicado(entrada(y), f, ancho);
-                tresPasadas(f, otra, ancho, n);
-            }
-            const int p1Desde = std::max(0, y0 - 2 * n), p1Hasta = std::min(alto, y1 + 2 * n);
-            pasadaVertical(a.data(), hDesde, b.data(), p1Desde, p1Hasta, n, alto, largo, suma);
-            const int p2Desde = std::max(0, y0 - n), p2Hasta = std::min(alto, y1 + n);
-            pasadaVertical(b.data(), p1Desde, a.data(), p2Desde, p2Hasta, n, alto, largo, suma);
-            pasadaVertical(a.data(), p2Desde, b.data(), y0, y1, n, alto, largo, suma);
-            const qsizetype antes = qsizetype(pendientes.size());
-            pendientes.resize(antes + qsizetype(y1 - y0) * largo);
-            for (int y = y0; y < y1; ++y)
-                aBytesRectos(b.data() + qsizetype(y - y0) * largo, pendientes.data() + antes + qsizetype(y - y0) * largo,
-                             ancho);
-            escribirHasta(std::max(pendienteDesde, y1 - halo));
-        }
-        escribirHasta(int(ultima));
-        borradores().devolver(std::move(a));
-        borradores().devolver(std::move(b));
-        borradores().devolver(std::move(linea));
-    });
+    enParalelo(alto, minimo, [&](qsizetype primera, qsizetype ultima) { d.parte(int(primera), int(ultima)); });
 }
 
 } // namespace vellisca

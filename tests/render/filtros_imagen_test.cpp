@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace vellisca;
 using Json = nlohmann::ordered_json;
@@ -191,6 +194,93 @@ TEST(BoxBlur, VentanaYBordesTransparentes)
                               std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
         }
     EXPECT_LE(mayor, 1);
+}
+
+// Three horizontal then vertical box passes in doubles, every sample read directly, on premultiplied colours;
+// back to straight colours only at the end. Returns r, g, b, a per pixel.
+std::vector<double> desenfoqueIngenuo(const QImage& imagen, double radio)
+{
+    const int w = imagen.width(), h = imagen.height(), n = int(std::floor(radio / 1.7 + 0.5));
+    std::vector<double> p(size_t(w) * h * 4), t(p.size());
+    const auto en = [&](std::vector<double>& v, int x, int y, int c) -> double& {
+        return v[(size_t(y) * w + x) * 4 + c];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            const double a = c.alpha() / 255.0;
+            en(p, x, y, 0) = c.red() * a;
+            en(p, x, y, 1) = c.green() * a;
+            en(p, x, y, 2) = c.blue() * a;
+            en(p, x, y, 3) = c.alpha();
+        }
+    for (int pasada = 0; pasada < 3; ++pasada) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    double s = 0;
+                    for (int k = -n; k <= n; ++k)
+                        s += en(p, std::clamp(x + k, 0, w - 1), y, c);
+                    en(t, x, y, c) = s / (2 * n + 1);
+                }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    double s = 0;
+                    for (int k = -n; k <= n; ++k)
+                        s += en(t, x, std::clamp(y + k, 0, h - 1), c);
+                    en(p, x, y, c) = s / (2 * n + 1);
+                }
+    }
+    for (size_t i = 0; i < p.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            p[i + c] = p[i + 3] > 0 ? p[i + c] * 255 / p[i + 3] : 0;
+    return p;
+}
+
+TEST(BoxBlur, CercaDeLasTresPasadasIngenuas)
+{
+    // Noise with transparent stripes: pictures wide or tall enough to be split into strips of columns and shares
+    // of rows, a single row or column, and windows from n = 1 up to far wider than the picture.
+    struct Caso {
+        QSize tamano;
+        std::vector<double> radios;
+    };
+    const std::vector<double> todos = {1.7, 4, 10, 26, 400};
+    const Caso casos[] = {{{1500, 60}, {4, 10, 26}}, {{700, 150}, {1.7, 10, 26}}, {{29, 37}, todos},
+                          {{1, 61}, todos},          {{67, 1}, todos},            {{1, 1}, todos}};
+    for (const auto& [tamano, radios] : casos) {
+        QImage imagen(tamano, QImage::Format_RGBA8888);
+        QRandomGenerator azar(11);
+        for (int y = 0; y < tamano.height(); ++y)
+            for (int x = 0; x < tamano.width(); ++x) {
+                const bool transparente = (x * 3 + y * 5) % 97 < 30;
+                imagen.setPixelColor(x, y, QColor(int(azar.bounded(256)), int(azar.bounded(256)),
+                                                  int(azar.bounded(256)), transparente ? 0 : int(azar.bounded(256))));
+            }
+        for (const double radio : radios) {
+            QImage desenfocada = imagen.copy();
+            boxBlur(desenfocada, radio);
+            const std::vector<double> esperado = desenfoqueIngenuo(imagen, radio);
+            const std::string caso = std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()) +
+                                     " radio " + std::to_string(radio);
+            int peorAlfa = 0, peorColor = 0;
+            for (int y = 0; y < tamano.height(); ++y)
+                for (int x = 0; x < tamano.width(); ++x) {
+                    const QColor real = desenfocada.pixelColor(x, y);
+                    const double* e = &esperado[(size_t(y) * tamano.width() + x) * 4];
+                    const auto nivel = [](double v) { return int(std::floor(std::clamp(v, 0.0, 255.0) + 0.5)); };
+                    peorAlfa = std::max(peorAlfa, std::abs(real.alpha() - nivel(e[3])));
+                    // Where almost nothing shows, the colour is a ratio of tiny sums and means little.
+                    if (real.alpha() >= 16)
+                        peorColor = std::max({peorColor, std::abs(real.red() - nivel(e[0])),
+                                              std::abs(real.green() - nivel(e[1])),
+                                              std::abs(real.blue() - nivel(e[2]))});
+                }
+            EXPECT_LE(peorAlfa, 1) << caso;
+            EXPECT_LE(peorColor, 1) << caso;
+        }
+    }
 }
 
 TEST(CacheLru, OrdenYDesalojo)
