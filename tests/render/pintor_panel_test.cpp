@@ -3,6 +3,9 @@
 #include "models/escala_plano.h"
 #include "models/panel.h"
 #include "render/disposicion_texto.h"
+#include "render/lienzo_panel.h"
+
+#include "base/error.h"
 
 #include <gtest/gtest.h>
 
@@ -276,5 +279,26 @@ TEST(RenderPanel, DegradadosSegunElAngulo)
         EXPECT_LT(en(imagen, caso.negro.x(), caso.negro.y()).lightness(), 12) << caso.angulo;
         EXPECT_GT(en(imagen, caso.blanco.x(), caso.blanco.y()).lightness(), 243) << caso.angulo;
         EXPECT_NEAR(en(imagen, caso.medio.x(), caso.medio.y()).lightness(), 128, 6) << caso.angulo;
+    }
+}
+
+TEST(RenderPanelToCanvas, TamanoRedondeadoYMensajeSinReservar)
+{
+    const Json caja = elemento(Json{{"tipo", "forma"}, {"forma", "rect"}, {"x", 0}, {"y", 0}, {"ancho", 50},
+                                    {"alto", 100}, {"relleno", "#000000"}, {"grosor", 0}});
+    const QImage lienzo = renderPanelToCanvas(panelCon({caja}), 2.345, {});
+    EXPECT_EQ(lienzo.size(), QSize(235, 235));
+    EXPECT_TRUE(oscuro(lienzo.pixelColor(50, 100)));
+    EXPECT_TRUE(blanco(lienzo.pixelColor(180, 100)));
+    EXPECT_EQ(renderPanelToCanvas(panelCon({}), 0.0001, {}).size(), QSize(1, 1));
+
+    // A0 at 100 px/mm would be 10 gigapixels: refused up front, before any allocation is attempted.
+    for (const double px : {100.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        try {
+            renderPanelToCanvas(panelCon({}, Json{{"tipo", "color"}, {"color", "#ffffff"}}, 841, 1189), px, {});
+            ADD_FAILURE() << px;
+        } catch (const Error& error) {
+            EXPECT_EQ(error.mensaje(), mensajeMemoriaLienzo) << px;
+        }
     }
 }
