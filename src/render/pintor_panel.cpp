@@ -366,15 +366,22 @@ QString numeroEsPe(double x)
     return formatearNumero(x, 2);
 }
 
-void escalaGrafica(QPainter& p, const Json& e, const Json& panel)
+// The linked plan's scale while that plan is on the panel, else the graphic's own.
+double escalaDeGrafico(const Json& e, const Json& panel)
 {
-    const double w = numero(e, "ancho", 50), h = numero(e, "alto", 50);
-    const QColor c = color(e, "color", QColor(0x11, 0x11, 0x11));
     double n = numero(e, "escala", 100);
     if (const QString vinculo = texto(e, "vinculo"); !vinculo.isEmpty())
         for (const Json& otro : panel.value("elementos", Json::array()))
             if (texto(otro, "id") == vinculo && texto(otro, "tipo") == QLatin1String("plano"))
                 n = planScale(otro);
+    return n;
+}
+
+void escalaGrafica(QPainter& p, const Json& e, const Json& panel)
+{
+    const double w = numero(e, "ancho", 50), h = numero(e, "alto", 50);
+    const QColor c = color(e, "color", QColor(0x11, 0x11, 0x11));
+    const double n = escalaDeGrafico(e, panel);
     static constexpr double totales[] = {0.5, 1, 2, 2.5, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 5000};
     const double span = w * 0.9 * n / 1000;
     double total = 0.5;
@@ -498,6 +505,37 @@ void dibujarGrafico(QPainter& p, const Json& e, const Json& panel)
     p.restore();
 }
 
+QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h);
+
+// What the raster of an element depends on: everything but its place, turn, name, grouping, lock, shadow, blend
+// and opacity, which are applied when it is drawn; its size in pixels; what its kind reads besides the record.
+QString claveRasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, int w, int h)
+{
+    Json propio = e;
+    for (const char* fuera : {"x", "y", "rotacion", "nombre", "grupo", "bloqueado", "sombra", "fusion", "opacidad"})
+        propio.erase(fuera);
+    QString sufijo;
+    const QString tipo = texto(e, "tipo");
+    if (tipo == QLatin1String("imagen") && !texto(sub(e, "archivo"), "id").isEmpty()) {
+        sufijo = o.imagenes.contains(texto(sub(e, "archivo"), "id")) ? QStringLiteral("|true") : QStringLiteral("|false");
+    } else if (tipo == QLatin1String("plano") && !texto(e, "dibujoId").isEmpty()) {
+        const EntradaPlano* entrada = nullptr;
+        if (o.planos)
+            if (const auto it = o.planos->find(texto(e, "dibujoId")); it != o.planos->end())
+                entrada = &*it;
+        sufijo = u'|' + (entrada && !entrada->version.isEmpty() ? entrada->version : QStringLiteral("-")) + u'|' +
+                 (entrada && entrada->referencia ? QStringLiteral("true") : QStringLiteral("false"));
+    } else if (tipo == QLatin1String("texto")) {
+        // The faces are built in and loaded before anything is drawn.
+        sufijo = QStringLiteral("|loaded");
+    } else if (tipo == QLatin1String("grafico") && texto(e, "grafico") == QLatin1String("escala") &&
+               !texto(e, "vinculo").isEmpty()) {
+        sufijo = u'|' + QString::number(escalaDeGrafico(e, panel));
+    }
+    return QStringLiteral("ais|") + QString::fromStdString(propio.dump()) + u'|' + QString::number(w) + u'x' +
+           QString::number(h) + sufijo + u'|' + (o.marcadores ? u'1' : u'0');
+}
+
 // Fades and cached plans go through a raster of their own box, faded with destination-in and then drawn, so the
 // shadow is cast by what remains.
 void dibujarPorRaster(QPainter& p, const Json& e, const Json& panel, const OpcionesPanel& o)
@@ -509,13 +547,30 @@ void dibujarPorRaster(QPainter& p, const Json& e, const Json& panel, const Opcio
         w = std::ceil(w * f);
         h = std::ceil(h * f);
     }
-    QImage raster(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    const QString clave = o.cache ? claveRasterElemento(e, panel, o, int(w), int(h)) : QString();
+    QImage raster;
+    if (o.cache)
+        raster = cacheRaster().obtener(clave).value_or(QImage());
+    if (raster.isNull())
+        raster = rasterElemento(e, panel, o, w, h);
     if (raster.isNull())
         return;
+    if (o.cache)
+        cacheRaster().poner(clave, raster);
+    conSombraLienzo(p, sombraElemento(e, o.pxPorMm), QRectF(0, 0, ancho, alto),
+                    [&](QPainter& d) { d.drawImage(QRectF(0, 0, ancho, alto), raster); });
+}
+
+QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h)
+{
+    const double ancho = numero(e, "ancho", 50), alto = numero(e, "alto", 50);
+    QImage raster(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    if (raster.isNull())
+        return raster;
     raster.fill(Qt::transparent);
     {
         QPainter q(&raster);
-        q.setRenderHints(p.renderHints());
+        q.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         q.scale(w / ancho, h / alto);
         OpcionesPanel propias = o;
         propias.pxPorMm = w / ancho;
@@ -549,8 +604,7 @@ void dibujarPorRaster(QPainter& p, const Json& e, const Json& panel, const Opcio
             }
         }
     }
-    conSombraLienzo(p, sombraElemento(e, o.pxPorMm), QRectF(0, 0, ancho, alto),
-                    [&](QPainter& d) { d.drawImage(QRectF(0, 0, ancho, alto), raster); });
+    return raster;
 }
 
 void fondo(QPainter& p, const Json& panel, const OpcionesPanel& o, double ancho, double alto)

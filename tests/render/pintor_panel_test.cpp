@@ -4,6 +4,7 @@
 #include "models/panel.h"
 #include "render/disposicion_texto.h"
 #include "render/lienzo_panel.h"
+#include "render/raster_procesado.h"
 
 #include "base/error.h"
 
@@ -301,4 +302,46 @@ TEST(RenderPanelToCanvas, TamanoRedondeadoYMensajeSinReservar)
             EXPECT_EQ(error.mensaje(), mensajeMemoriaLienzo) << px;
         }
     }
+}
+
+TEST(RenderPanel, RasterDeDesvanecidoReusadoPorContenido)
+{
+    Json caja = elemento(Json{{"tipo", "forma"}, {"forma", "rect"}, {"x", 10}, {"y", 10}, {"ancho", 40},
+                              {"alto", 20}, {"relleno", "#000000"}, {"grosor", 0}});
+    caja["desvanecer"] = Json{{"direccion", "abajo"}, {"cantidad", 0.5}};
+    const auto clavesAis = [] {
+        QStringList claves;
+        for (const QString& clave : cacheRaster().claves())
+            if (clave.startsWith(QLatin1String("ais|")))
+                claves << clave;
+        return claves;
+    };
+    const auto pintarConCache = [](const Json& panel) {
+        QImage imagen(100, 100, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&imagen);
+        OpcionesPanel opciones;
+        opciones.cache = true;
+        renderPanel(p, panel, opciones);
+        return imagen;
+    };
+    cacheRaster().vaciar();
+    const QImage primera = pintarConCache(panelCon({caja}));
+    ASSERT_EQ(clavesAis().size(), 1);
+    EXPECT_TRUE(clavesAis().front().endsWith(QLatin1String("|40x20|0")));
+
+    // Moving, turning or fading the whole element reuses the raster; a new colour makes another.
+    Json movida = caja;
+    movida["x"] = 30;
+    movida["rotacion"] = 15;
+    movida["opacidad"] = 0.5;
+    pintarConCache(panelCon({movida}));
+    EXPECT_EQ(clavesAis().size(), 1);
+    Json roja = caja;
+    roja["relleno"] = "#ff0000";
+    pintarConCache(panelCon({roja}));
+    EXPECT_EQ(clavesAis().size(), 2);
+
+    // A hit draws what a fresh raster draws.
+    EXPECT_EQ(pintarConCache(panelCon({caja})), primera);
+    cacheRaster().vaciar();
 }
