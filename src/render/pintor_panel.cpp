@@ -607,6 +607,88 @@ QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, 
     return raster;
 }
 
+double luma(double r, double g, double b)
+{
+    return 0.3 * r + 0.59 * g + 0.11 * b;
+}
+
+// The colour `c` given the luma `l`, brought back into range with its luma kept.
+void conLuma(double c[3], double l)
+{
+    const double d = l - luma(c[0], c[1], c[2]);
+    for (int i = 0; i < 3; ++i)
+        c[i] += d;
+    const double lc = luma(c[0], c[1], c[2]);
+    const double menor = std::min({c[0], c[1], c[2]}), mayor = std::max({c[0], c[1], c[2]});
+    for (int i = 0; i < 3; ++i) {
+        if (menor < 0)
+            c[i] = lc + (c[i] - lc) * lc / (lc - menor);
+        if (mayor > 1)
+            c[i] = lc + (c[i] - lc) * (1 - lc) / (mayor - lc);
+    }
+}
+
+// `color` and `luminosidad` have no painter mode: the element is drawn on a layer of its own and laid over the
+// picture pixel by pixel with the non-separable formulas. Only a picture can be read back; elsewhere (SVG, PDF
+// devices) it is drawn normally.
+void fusionarAMano(QPainter& p, const Json& e, bool luminosidad, double pxPorMm,
+                   const std::function<void(QPainter&)>& dibujar)
+{
+    auto* destino = dynamic_cast<QImage*>(p.device());
+    if (!destino || destino->format() != QImage::Format_ARGB32_Premultiplied) {
+        dibujar(p);
+        return;
+    }
+    const Json& sombra = sub(e, "sombra");
+    const double margen = (3 * numero(sombra, "desenfoque", 0) + std::abs(numero(sombra, "dx", 0)) +
+                           std::abs(numero(sombra, "dy", 0))) * pxPorMm + 2;
+    QRectF caja = p.worldTransform().mapRect(QRectF(0, 0, numero(e, "ancho", 50), numero(e, "alto", 50)));
+    caja.adjust(-margen, -margen, margen, margen);
+    if (p.hasClipping())
+        caja &= p.worldTransform().mapRect(p.clipBoundingRect());
+    const QRect zona = caja.toAlignedRect() & destino->rect();
+    if (zona.isEmpty() || double(zona.width()) * zona.height() > pixelesMaximosElemento) {
+        dibujar(p);
+        return;
+    }
+    QImage capa(zona.size(), QImage::Format_ARGB32_Premultiplied);
+    if (capa.isNull())
+        return;
+    capa.fill(Qt::transparent);
+    {
+        QPainter q(&capa);
+        q.setRenderHints(p.renderHints());
+        q.setTransform(p.worldTransform() * QTransform::fromTranslate(-zona.x(), -zona.y()));
+        q.setOpacity(p.opacity());
+        dibujar(q);
+    }
+    for (int y = 0; y < zona.height(); ++y) {
+        const QRgb* fila = reinterpret_cast<const QRgb*>(capa.constScanLine(y));
+        QRgb* abajo = reinterpret_cast<QRgb*>(destino->scanLine(zona.y() + y)) + zona.x();
+        for (int x = 0; x < zona.width(); ++x) {
+            const int as8 = qAlpha(fila[x]);
+            if (as8 == 0)
+                continue;
+            const double as = as8 / 255.0, ab = qAlpha(abajo[x]) / 255.0;
+            double cs[3] = {qRed(fila[x]) / 255.0 / as, qGreen(fila[x]) / 255.0 / as, qBlue(fila[x]) / 255.0 / as};
+            double cb[3] = {0, 0, 0};
+            if (ab > 0)
+                cb[0] = qRed(abajo[x]) / 255.0 / ab, cb[1] = qGreen(abajo[x]) / 255.0 / ab,
+                cb[2] = qBlue(abajo[x]) / 255.0 / ab;
+            double mezcla[3];
+            std::copy(luminosidad ? cb : cs, (luminosidad ? cb : cs) + 3, mezcla);
+            conLuma(mezcla, luminosidad ? luma(cs[0], cs[1], cs[2]) : luma(cb[0], cb[1], cb[2]));
+            int canal[3];
+            for (int i = 0; i < 3; ++i) {
+                const double co = as * (1 - ab) * cs[i] + as * ab * mezcla[i] + (1 - as) * ab * cb[i];
+                canal[i] = std::clamp(int(std::lround(co * 255)), 0, 255);
+            }
+            const int ao = std::clamp(int(std::lround((as + ab * (1 - as)) * 255)), 0, 255);
+            abajo[x] = qRgba(std::min(canal[0], ao), std::min(canal[1], ao), std::min(canal[2], ao), ao);
+        }
+    }
+}
+
 void fondo(QPainter& p, const Json& panel, const OpcionesPanel& o, double ancho, double alto)
 {
     const QRectF papel(0, 0, ancho, alto);
@@ -749,10 +831,17 @@ void PintorPanel::dibujar(QPainter& p, const Json& panel, const OpcionesPanel& o
             p.setCompositionMode(*modo);
         const bool planCargado = texto(e, "tipo") == QLatin1String("plano") && o.planos &&
                                  o.planos->contains(texto(e, "dibujoId"));
-        if (e.contains("desvanecer") || (planCargado && o.cache))
-            dibujarPorRaster(p, e, panel, o);
+        const auto dibujarElemento = [&](QPainter& q) {
+            if (e.contains("desvanecer") || (planCargado && o.cache))
+                dibujarPorRaster(q, e, panel, o);
+            else
+                dibujarTipo(q, e, panel, o, true);
+        };
+        const QString fusion = texto(e, "fusion");
+        if (fusion == QLatin1String("color") || fusion == QLatin1String("luminosidad"))
+            fusionarAMano(p, e, fusion == QLatin1String("luminosidad"), o.pxPorMm, dibujarElemento);
         else
-            dibujarTipo(p, e, panel, o, true);
+            dibujarElemento(p);
         p.restore();
     }
     p.restore();

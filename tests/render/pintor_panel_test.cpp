@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace vellisca;
@@ -344,4 +345,42 @@ TEST(RenderPanel, RasterDeDesvanecidoReusadoPorContenido)
     // A hit draws what a fresh raster draws.
     EXPECT_EQ(pintarConCache(panelCon({caja})), primera);
     cacheRaster().vaciar();
+}
+
+TEST(RenderPanel, ColorYLuminosidadCompuestosAMano)
+{
+    // Non-separable: colour keeps the backdrop's luma with the layer's hue and saturation, luminosity the reverse.
+    const QColor fondo(200, 100, 50), capa(50, 150, 220);
+    const auto luma = [](double r, double g, double b) { return 0.3 * r + 0.59 * g + 0.11 * b; };
+    const auto conLuma = [&](std::array<double, 3> c, double l) {
+        const double d = l - luma(c[0], c[1], c[2]);
+        for (double& v : c)
+            v += d;
+        const double lc = luma(c[0], c[1], c[2]);
+        const double menor = std::min({c[0], c[1], c[2]}), mayor = std::max({c[0], c[1], c[2]});
+        for (double& v : c) {
+            if (menor < 0)
+                v = lc + (v - lc) * lc / (lc - menor);
+            if (mayor > 1)
+                v = lc + (v - lc) * (1 - lc) / (mayor - lc);
+        }
+        return c;
+    };
+    const std::array<double, 3> b = {fondo.redF(), fondo.greenF(), fondo.blueF()};
+    const std::array<double, 3> s = {capa.redF(), capa.greenF(), capa.blueF()};
+    const std::pair<const char*, std::array<double, 3>> casos[] = {
+        {"color", conLuma(s, luma(b[0], b[1], b[2]))},
+        {"luminosidad", conLuma(b, luma(s[0], s[1], s[2]))},
+    };
+    for (const auto& [modo, esperado] : casos) {
+        Json e = elemento(Json{{"tipo", "forma"}, {"forma", "rect"}, {"x", 0}, {"y", 0}, {"ancho", 100},
+                               {"alto", 100}, {"relleno", capa.name().toStdString()}, {"grosor", 0}});
+        e["fusion"] = modo;
+        const QColor obtenido =
+            pintar(panelCon({e}, Json{{"tipo", "color"}, {"color", fondo.name().toStdString()}}), 1).pixelColor(50, 50);
+        EXPECT_NEAR(obtenido.red(), std::lround(255 * esperado[0]), 1) << modo;
+        EXPECT_NEAR(obtenido.green(), std::lround(255 * esperado[1]), 1) << modo;
+        EXPECT_NEAR(obtenido.blue(), std::lround(255 * esperado[2]), 1) << modo;
+        EXPECT_NE(obtenido, capa) << modo; // not simply painted over
+    }
 }
