@@ -320,7 +320,9 @@ QByteArray crearPdfDeImagen(const PdfDeImagen& datos, const Progreso& progreso)
     }
     if (!imagen)
         throw Error(mensajeFallo());
-    comprobar(doc, HPDF_Page_DrawImage(pagina, imagen, 0, 0, HPDF_REAL(datos.anchoPt), HPDF_REAL(datos.altoPt)));
+    const QRectF lugar = datos.lugar.value_or(QRectF(0, 0, datos.anchoPt, datos.altoPt));
+    comprobar(doc, HPDF_Page_DrawImage(pagina, imagen, HPDF_REAL(lugar.x()), HPDF_REAL(lugar.y()),
+                                       HPDF_REAL(lugar.width()), HPDF_REAL(lugar.height())));
     avanzar(progreso, datos.imagen.size(), datos.imagen.size());
 
     comprobar(doc, HPDF_SaveToStream(doc));

@@ -3,7 +3,10 @@
 #include "base/progreso.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
+
+#include <optional>
 
 namespace vellisca {
 
@@ -17,6 +20,8 @@ struct PdfDeImagen {
     QString asunto;
     QString creador;
     QString productor;
+    // Where the picture goes, in points from the page's bottom-left corner; without it, over the whole page.
+    std::optional<QRectF> lugar;
 };
 
 // An 8-bit RGB or grey PNG that is not interlaced (what escribirPng makes of an opaque raster) goes into the file
