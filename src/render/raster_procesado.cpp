@@ -25,8 +25,8 @@ QSize tamanoProcesado(const QRectF& origen, const QRectF& destino, double pxPorM
     const double f = std::min({1.0, origen.width() / w, origen.height() / h});
     w = std::max(1L, redondeo(w * f));
     h = std::max(1L, redondeo(h * f));
-    if (w * h > double(pixelesMaximosRaster)) {
-        const double g = std::sqrt(double(pixelesMaximosRaster) / (w * h));
+    if (w * h > double(pixelesMaximosProcesado)) {
+        const double g = std::sqrt(double(pixelesMaximosProcesado) / (w * h));
         w = std::max(1L, redondeo(w * g));
         h = std::max(1L, redondeo(h * g));
     }

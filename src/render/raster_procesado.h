@@ -20,7 +20,7 @@ inline constexpr qint64 limiteCacheRaster = 167'772'160;
 CacheLru& cacheRaster();
 
 // Processed rasters never exceed this many pixels.
-inline constexpr qint64 pixelesMaximosRaster = 12'000'000;
+inline constexpr qint64 pixelesMaximosProcesado = 12'000'000;
 
 // The image element's source rectangle drawn at the size it is shown (never more pixels than the source has,
 // never above 12 megapixels), with its adjustments, blur (given in mm of paper) and tint; RGBA8888. With the
