@@ -1,6 +1,6 @@
-#include "modules/proyectos/miniaturas_archivos.h"
+#include "shell/miniaturas_archivos.h"
 
-#include "modules/proyectos/modelo/miniatura.h"
+#include "models/miniatura.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>

@@ -1,4 +1,4 @@
-#include "modules/proyectos/modelo/miniatura.h"
+#include "models/miniatura.h"
 
 #include "impresion_qt.h"
 
