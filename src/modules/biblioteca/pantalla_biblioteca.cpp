@@ -65,22 +65,28 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     static_cast<QLabel*>(web_)->setAlignment(Qt::AlignCenter);
     cuerpo_->addWidget(web_);
 
-    auto* fila = new QHBoxLayout(local_);
-    fila->setContentsMargins(0, 0, 0, 0);
+    auto* columnaLocal = new QVBoxLayout(local_);
+    columnaLocal->setContentsMargins(0, 0, 0, 0);
+    // The tools span the whole width, above the side list: beside it they would not fit a small window.
+    auto* herramientas = new QHBoxLayout;
+    columnaLocal->addLayout(herramientas);
+    auto* fila = new QHBoxLayout;
+    columnaLocal->addLayout(fila, 1);
     lado_ = new QListWidget(local_);
     lado_->setObjectName(QStringLiteral("ladoBiblioteca"));
-    lado_->setFixedWidth(230);
+    lado_->setFixedWidth(210);
+    lado_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(lado_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { elegirLado(item->data(rolEntrada).toString()); });
-    fila->addWidget(lado_);
+    fila->addWidget(lado_, 0, Qt::AlignTop);
 
     auto* principal = new QVBoxLayout;
     fila->addLayout(principal, 1);
-    auto* herramientas = new QHBoxLayout;
     busqueda_ = new QLineEdit(local_);
     busqueda_->setAccessibleName(QStringLiteral("Buscar en la biblioteca"));
     busqueda_->setPlaceholderText(QStringLiteral("Buscar por nombre, etiqueta o categoría"));
     busqueda_->setClearButtonEnabled(true);
+    busqueda_->setMinimumWidth(150);
     connect(busqueda_, &QLineEdit::textChanged, this, [this](const QString& texto) {
         filtro_.texto = texto;
         mostrarLista();
@@ -98,11 +104,11 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     herramientas->addWidget(new QLabel(QStringLiteral("Tipo de archivo"), local_));
     herramientas->addWidget(tipos_);
     herramientas->addWidget(anadir);
-    principal->addLayout(herramientas);
 
     auto* zona = new QHBoxLayout;
     principal->addLayout(zona, 1);
     centro_ = new QStackedWidget(local_);
+    centro_->setMinimumHeight(460);
     zona->addWidget(centro_, 1);
     estado_ = new QLabel(QStringLiteral("Cargando…"), centro_);
     estado_->setAlignment(Qt::AlignCenter);
@@ -216,7 +222,7 @@ void PantallaBiblioteca::pintarLado()
         static_cast<int>(std::count_if(recursos_.begin(), recursos_.end(), [](const Recurso& r) { return r.favorito; }));
     lado_->clear();
     const auto entrada = [&](const QString& texto, const QString& clave, int cuenta, bool activa) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1\t%2").arg(texto).arg(cuenta), lado_);
+        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(texto).arg(cuenta), lado_);
         item->setData(rolEntrada, clave);
         item->setSelected(activa);
         if (activa)
@@ -232,6 +238,11 @@ void PantallaBiblioteca::pintarLado()
         const auto it = cuentas.find(categoria);
         entrada(categoria, categoria, it == cuentas.end() ? 0 : it->second, filtro_.categoria == categoria);
     }
+    // The whole list shows at once: the screen scrolls, not the list.
+    int alto = 2 * lado_->frameWidth();
+    for (int fila = 0; fila < lado_->count(); ++fila)
+        alto += lado_->sizeHintForRow(fila);
+    lado_->setFixedHeight(alto + 8);
 }
 
 void PantallaBiblioteca::pintarTipos()
