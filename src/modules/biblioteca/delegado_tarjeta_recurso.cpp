@@ -54,10 +54,10 @@ void DelegadoTarjetaRecurso::paint(QPainter* pintor, const QStyleOptionViewItem&
 {
     const Apariencia& ap = Apariencia::instancia();
     const QRect tarjeta = opcion.rect.adjusted(6, 6, -6, -6);
-    const bool abierta = indice.data(abierta).toBool();
+    const bool marcada = indice.data(Dato::abierta).toBool();
     pintor->save();
     pintor->setRenderHint(QPainter::Antialiasing);
-    pintor->setPen(QPen(abierta ? ap.color(Rol::amarilloOscuro) : ap.color(Rol::borde), abierta ? 2 : 1));
+    pintor->setPen(QPen(marcada ? ap.color(Rol::amarilloOscuro) : ap.color(Rol::borde), marcada ? 2 : 1));
     pintor->setBrush(ap.color(Rol::tarjeta));
     pintor->drawRoundedRect(QRectF(tarjeta).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 

@@ -184,7 +184,7 @@ void DetalleRecurso::construirVista()
     accion(QStringLiteral("Editar datos"), &DetalleRecurso::editar);
     accion(QStringLiteral("Quitar de la biblioteca"), &DetalleRecurso::quitar, true);
     const QString extension = recurso_.archivo.extension.isEmpty() ? QStringLiteral("?") : recurso_.archivo.extension;
-    auto* nota = new QLabel(QStringLiteral("ⓘ «Abrir» usa el programa que Windows tenga asociado a .%1 (por ejemplo "
+    auto* nota = new QLabel(QStringLiteral("«Abrir» usa el programa que Windows tenga asociado a .%1 (por ejemplo "
                                            "AutoCAD para .dwg).")
                                 .arg(extension),
                             vista_);
