@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <set>
@@ -76,8 +77,10 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     lado_->setObjectName(QStringLiteral("ladoBiblioteca"));
     lado_->setFixedWidth(210);
     lado_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(lado_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { elegirLado(item->data(rolEntrada).toString()); });
+    // The list is rebuilt by the choice: that waits until the view is done with the click on the old item.
+    connect(lado_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        QTimer::singleShot(0, this, [this, clave = item->data(rolEntrada).toString()] { elegirLado(clave); });
+    });
     fila->addWidget(lado_, 0, Qt::AlignTop);
 
     auto* principal = new QVBoxLayout;

@@ -76,6 +76,17 @@ TEST_F(PantallaBibliotecaTest, AnadirFiltrarEditarAbrirYQuitar)
     EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("silla:oficina")});
     p->elegirLado(QStringLiteral("Mobiliario"));
     EXPECT_EQ(p->nombresMostrados().size(), 2);
+    // The same through a click on the side list, which rebuilds itself.
+    const auto clicEnLado = [&](const QString& inicio) {
+        for (int i = 0; i < p->lado()->count(); ++i)
+            if (p->lado()->item(i)->text().startsWith(inicio))
+                QTest::mouseClick(p->lado()->viewport(), Qt::LeftButton, {},
+                                  p->lado()->visualItemRect(p->lado()->item(i)).center());
+    };
+    clicEnLado(QStringLiteral("Mobiliario ("));
+    EXPECT_TRUE(esperarHasta([&] { return p->nombresMostrados() == QStringList{QStringLiteral("silla:oficina")}; }));
+    clicEnLado(QStringLiteral("Todo ("));
+    EXPECT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 2; }));
     p->tipos()->setCurrentIndex(p->tipos()->findText(QStringLiteral(".png")));
     emit p->tipos()->activated(p->tipos()->currentIndex());
     EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("foto")});
