@@ -51,6 +51,8 @@ constexpr qint64 tamanoMaximo = 209715200;
 // Pictures are previewed only up to this size, and only the first few shown.
 constexpr qint64 tamanoMaximoMiniatura = 15728640;
 constexpr int miniaturasMaximas = 60;
+// A larger picture shows its extension instead: dozens are decoded for one screen.
+constexpr qint64 pixelesMaximosMiniatura = 40'000'000;
 constexpr int etiquetasMaximas = 20;
 constexpr int nombreSeguroMaximo = 150;
 

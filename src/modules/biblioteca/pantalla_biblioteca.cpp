@@ -337,7 +337,7 @@ void PantallaBiblioteca::pedirMiniaturas()
             continue;
         pedidas_.insert(r.archivo.id, true);
         const QString idContenido = r.archivo.id;
-        if (const auto guardada = MiniaturasArchivos::instancia().guardada(idContenido, ladoMiniatura)) {
+        if (const auto guardada = MiniaturasArchivos::instancia().guardada(idContenido, ladoMiniatura, recurso::pixelesMaximosMiniatura)) {
             if (!guardada->isNull())
                 miniaturas_.insert(idContenido, QPixmap::fromImage(*guardada));
             continue;
@@ -358,7 +358,8 @@ void PantallaBiblioteca::pedirMiniaturas()
                 }
                 if (detalle_->isVisible() && detalle_->recurso().archivo.id == idContenido && !detalle_->editando())
                     detalle_->mostrar(detalle_->recurso(), miniaturas_.value(idContenido));
-            });
+            },
+            recurso::pixelesMaximosMiniatura);
     }
 }
 
