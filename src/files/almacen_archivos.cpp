@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -65,7 +66,7 @@ void AlmacenArchivos::crearCarpeta() const
         throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta_));
 }
 
-QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
+QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen, const Progreso& progreso) const
 {
     QFile origen(rutaOrigen);
     if (!origen.open(QIODevice::ReadOnly))
@@ -82,6 +83,9 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
     ResumenSha256 resumen;
     constexpr qint64 bloque = 1 << 20;
     QByteArray memoria(bloque, Qt::Uninitialized);
+    const qint64 total = origen.size();
+    qint64 copiados = 0;
+    avanzar(progreso, 0, total);
     while (true) {
         const qint64 leidos = origen.read(memoria.data(), bloque);
         if (leidos < 0)
@@ -93,6 +97,8 @@ QString AlmacenArchivos::guardarArchivo(const QString& rutaOrigen) const
         if (temporal.write(memoria.constData(), leidos) != leidos)
             throw Error(QStringLiteral("No se pudo escribir el archivo: %1")
                             .arg(fallo_sistema::desdeDispositivo(temporal, errno, AccesoArchivo::escritura)));
+        copiados += leidos;
+        avanzar(progreso, copiados, std::max(total, copiados));
     }
     // On disk before the rename: content under an identifier is never written again, so a copy cut short by a
     // power failure would stay wrong for good.

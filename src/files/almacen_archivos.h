@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/progreso.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,8 +29,9 @@ public:
     // the identifier names. True when new content was written.
     bool guardarContenidoDesde(const QString& id, const std::function<void(QIODevice& destino)>& escritor) const;
     // Copies a file into the store, reading it once in pieces: memory does not grow with its size. Returns its
-    // content identifier. Throws Error when it cannot be read or written.
-    QString guardarArchivo(const QString& rutaOrigen) const;
+    // content identifier. Throws Error when it cannot be read or written; `progreso` hears the bytes copied and
+    // may stop the copy (OperacionCancelada), which then leaves nothing behind.
+    QString guardarArchivo(const QString& rutaOrigen, const Progreso& progreso = {}) const;
     // Removes content that an operation has just written and nothing refers to yet, because that operation
     // failed afterwards. Never for content that may already be in use.
     void descartarContenido(const QString& id) const;

@@ -1,6 +1,7 @@
 #include "host/pantallas.h"
 
 #include "base/ajustes.h"
+#include "modules/biblioteca/pantalla_biblioteca.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/calendario/pantalla_calendario.h"
 #include "modules/configuracion/pantalla_configuracion.h"
@@ -31,6 +32,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("calculadoras"), [](QWidget* p) { return new PantallaCalculadoras(p); }},
         {QStringLiteral("proyectos"), [](QWidget* p) { return new PantallaProyectos(p); }},
         {QStringLiteral("calendario"), [](QWidget* p) { return new PantallaCalendario(p); }},
+        {QStringLiteral("biblioteca"), [](QWidget* p) { return new PantallaBiblioteca(p); }},
         {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };
     return tabla;

@@ -12,7 +12,7 @@
 #include "files/plataforma_actual.h"
 #include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
-#include "modules/proyectos/miniaturas_archivos.h"
+#include "shell/miniaturas_archivos.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"

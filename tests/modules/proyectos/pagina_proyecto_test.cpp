@@ -7,7 +7,7 @@
 #include "models/proyecto.h"
 #include "models/repositorio_proyectos.h"
 #include "modules/proyectos/lista_proyectos.h"
-#include "modules/proyectos/miniaturas_archivos.h"
+#include "shell/miniaturas_archivos.h"
 #include "modules/proyectos/pagina_proyecto.h"
 #include "modules/proyectos/pestana_archivos.h"
 #include "shell/pestanas.h"

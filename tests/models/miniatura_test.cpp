@@ -1,4 +1,4 @@
-#include "modules/proyectos/modelo/miniatura.h"
+#include "models/miniatura.h"
 
 #include "impresion_qt.h"
 
@@ -56,6 +56,10 @@ TEST_F(MiniaturaPrueba, ProporcionesYCasosSinImagen)
         imagen.fill(Qt::darkGreen);
         const QString ruta = escribir(QStringLiteral("p.png"), imagen);
         EXPECT_EQ(leerMiniatura(ruta, caso.lado).size(), caso.esperado) << caso.tamano.width() << "x" << caso.tamano.height();
+        // A caller's lower limit counts the header's pixels.
+        const qint64 pixeles = qint64(caso.tamano.width()) * caso.tamano.height();
+        EXPECT_FALSE(leerMiniatura(ruta, caso.lado, pixeles).isNull());
+        EXPECT_TRUE(leerMiniatura(ruta, caso.lado, pixeles - 1).isNull());
     }
 
     // Not a picture, a missing file, and a header that claims more pixels than the program opens.

@@ -1,4 +1,4 @@
-#include "modules/proyectos/modelo/miniatura.h"
+#include "models/miniatura.h"
 
 #include "files/decodificar_imagen.h"
 
@@ -8,7 +8,7 @@
 
 namespace vellisca {
 
-QImage leerMiniatura(const QString& ruta, int lado)
+QImage leerMiniatura(const QString& ruta, int lado, qint64 pixelesMaximos)
 {
     QImageReader lector(ruta);
     // The header is trusted for nothing but these checks: a few bytes can claim any size.
@@ -16,7 +16,7 @@ QImage leerMiniatura(const QString& ruta, int lado)
     if (!tamano.isValid() || tamano.isEmpty() || lado <= 0)
         return {};
     const qint64 pixeles = qint64(tamano.width()) * tamano.height();
-    if (pixeles > pixelesMaximosImagen)
+    if (pixeles > std::min(pixelesMaximos, pixelesMaximosImagen))
         return {};
     // Most decoders hold the whole picture before scaling it down, at up to eight bytes a pixel for a 16-bit PNG:
     // Qt's usual ceiling would leave a large photo without its thumbnail. Raised for this one decode only, to what

@@ -1,0 +1,189 @@
+#include "esperar.h"
+#include "modules/proyectos/ventana_proyectos.h"
+
+#include "modules/biblioteca/delegado_tarjeta_recurso.h"
+#include "modules/biblioteca/detalle_recurso.h"
+#include "modules/biblioteca/dialogo_agregar_recursos.h"
+#include "modules/biblioteca/pantalla_biblioteca.h"
+#include "shell/trabajo_con_progreso.h"
+
+#include <QImage>
+#include <QListView>
+#include <QListWidget>
+#include <QTextEdit>
+
+using namespace vellisca;
+
+namespace {
+
+class PantallaBibliotecaTest : public VentanaProyectos {
+protected:
+    PantallaBiblioteca* biblioteca() const
+    {
+        return qobject_cast<PantallaBiblioteca*>(marco->area()->pantalla());
+    }
+    QString escribir(const QString& nombre, const QByteArray& bytes)
+    {
+        const QString ruta = origen.filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return ruta;
+    }
+    QString idDe(const QString& nombre) const
+    {
+        for (const auto& r : almacen->listar(colecciones::biblioteca))
+            if (r.datos.value("nombre", "") == nombre.toStdString())
+                return r.id;
+        return {};
+    }
+    QTemporaryDir origen;
+};
+
+TEST_F(PantallaBibliotecaTest, AnadirFiltrarEditarAbrirYQuitar)
+{
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(boton(p, QStringLiteral("Ver recursos de Vellisca")));
+
+    QImage imagen(64, 32, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    const QString foto = origen.filePath(QStringLiteral("foto.png"));
+    ASSERT_TRUE(imagen.save(foto));
+    const QString silla = escribir(QStringLiteral("silla:oficina.dwg"), "bloque de silla");
+    const QString repetida = escribir(QStringLiteral("copia.dwg"), "bloque de silla");
+    servicios->respuestasAbrir.push_back({silla, repetida, foto});
+    p->anadirArchivos();
+
+    auto* dialogo = marco->findChild<DialogoAgregarRecursos*>();
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dialogo->categoria(0)->currentText(), QStringLiteral("Mobiliario"));
+    EXPECT_EQ(dialogo->categoria(2)->currentText(), QStringLiteral("Texturas y materiales"));
+    dialogo->categoria(2)->setCurrentText(QStringLiteral("Imágenes y referencias"));
+    dialogo->etiquetas()->setText(QStringLiteral("Casa, oficina"));
+    QTest::mouseClick(dialogo->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return almacen->listar(colecciones::biblioteca).size() == 2; }));
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 2; }));
+    EXPECT_EQ(aviso->texto(), QStringLiteral("2 recurso(s) añadidos a tu biblioteca."));
+    EXPECT_EQ(p->nombresMostrados(), (QStringList{QStringLiteral("foto"), QStringLiteral("silla:oficina")}));
+
+    // The picture gets its thumbnail on a worker.
+    EXPECT_TRUE(esperarHasta([&] { return p->miniaturas().size() == 1; }));
+
+    // Filters: the side list toggles, the type and the text narrow.
+    p->elegirLado(QStringLiteral("Mobiliario"));
+    EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("silla:oficina")});
+    p->elegirLado(QStringLiteral("Mobiliario"));
+    EXPECT_EQ(p->nombresMostrados().size(), 2);
+    // The same through a click on the side list, which rebuilds itself.
+    const auto clicEnLado = [&](const QString& inicio) {
+        for (int i = 0; i < p->lado()->count(); ++i)
+            if (p->lado()->item(i)->text().startsWith(inicio))
+                QTest::mouseClick(p->lado()->viewport(), Qt::LeftButton, {},
+                                  p->lado()->visualItemRect(p->lado()->item(i)).center());
+    };
+    clicEnLado(QStringLiteral("Mobiliario ("));
+    EXPECT_TRUE(esperarHasta([&] { return p->nombresMostrados() == QStringList{QStringLiteral("silla:oficina")}; }));
+    clicEnLado(QStringLiteral("Todo ("));
+    EXPECT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 2; }));
+    p->tipos()->setCurrentIndex(p->tipos()->findText(QStringLiteral(".png")));
+    emit p->tipos()->activated(p->tipos()->currentIndex());
+    EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("foto")});
+    p->tipos()->setCurrentIndex(0);
+    emit p->tipos()->activated(0);
+    p->busqueda()->setText(QStringLiteral("OFICINA dwg"));
+    EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("silla:oficina")});
+    p->busqueda()->setText(QStringLiteral("nada de esto"));
+    EXPECT_EQ(p->estado()->text(), QStringLiteral("Ningún recurso coincide con la búsqueda."));
+    p->busqueda()->clear();
+
+    // The star flips the flag without opening the card, and the favourite goes first.
+    const QString idSilla = idDe(QStringLiteral("silla:oficina"));
+    QListView* rejilla = p->rejilla();
+    const QRect tarjeta = rejilla->visualRect(rejilla->model()->index(1, 0)).adjusted(6, 6, -6, -6);
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, DelegadoTarjetaRecurso::zonaEstrella(tarjeta).center());
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().value(0) == QStringLiteral("silla:oficina"); }));
+    EXPECT_EQ(almacen->obtener(colecciones::biblioteca, idSilla)->datos["favorito"], true);
+    EXPECT_FALSE(p->detalle()->isVisible());
+    p->elegirLado(QStringLiteral("*"));
+    EXPECT_EQ(p->nombresMostrados(), QStringList{QStringLiteral("silla:oficina")});
+    p->elegirLado(QString());
+
+    // The global search's address opens the detail; an unknown id shows the list alone.
+    Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/") + idSilla);
+    ASSERT_TRUE(p->detalle()->isVisible());
+    EXPECT_EQ(p->detalle()->recurso().id, idSilla);
+    Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/rec-no-existe"));
+    EXPECT_FALSE(p->detalle()->isVisible());
+    Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/") + idSilla);
+
+    // Opened under a name every system takes.
+    ASSERT_TRUE(p->detalle()->boton(QStringLiteral("Abrir con su programa")));
+    QTest::mouseClick(p->detalle()->boton(QStringLiteral("Abrir con su programa")), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return !servicios->rutasAbiertas.isEmpty(); }));
+    EXPECT_TRUE(servicios->rutasAbiertas.last().endsWith(QStringLiteral("/silla-oficina.dwg")))
+        << servicios->rutasAbiertas.last().toStdString();
+
+    // Editing: a blank name is refused, then the record is saved.
+    ASSERT_TRUE(p->detalle()->boton(QStringLiteral("Editar datos")));
+    QTest::mouseClick(p->detalle()->boton(QStringLiteral("Editar datos")), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->detalle()->editando(); }));
+    p->detalle()->campoNombre()->setText(QStringLiteral("   "));
+    p->detalle()->guardarEdicion();
+    EXPECT_EQ(aviso->texto(), QStringLiteral("El nombre no puede quedar vacío."));
+    p->detalle()->campoNombre()->setText(QStringLiteral("  Silla giratoria "));
+    p->detalle()->campoEtiquetas()->setText(QStringLiteral("Silla; silla, ergonómica"));
+    p->detalle()->campoDescripcion()->setPlainText(QStringLiteral("Con ruedas"));
+    p->detalle()->guardarEdicion();
+    EXPECT_EQ(aviso->texto(), QStringLiteral("Recurso actualizado."));
+    const auto datos = almacen->obtener(colecciones::biblioteca, idSilla)->datos;
+    EXPECT_EQ(datos["nombre"], "Silla giratoria");
+    EXPECT_EQ(datos["etiquetas"], nlohmann::ordered_json({"silla", "ergonómica"}));
+    EXPECT_EQ(datos["descripcion"], "Con ruedas");
+    EXPECT_FALSE(p->detalle()->editando());
+
+    // Removing asks, sends the record to the trash and keeps the stored copy.
+    QString pregunta;
+    responderPreguntasCon([&](const QString& texto) {
+        pregunta = texto;
+        return true;
+    });
+    ASSERT_TRUE(p->detalle()->boton(QStringLiteral("Quitar de la biblioteca")));
+    QTest::mouseClick(p->detalle()->boton(QStringLiteral("Quitar de la biblioteca")), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return !almacen->obtener(colecciones::biblioteca, idSilla); }));
+    EXPECT_EQ(pregunta, QStringLiteral("¿Quitar «Silla giratoria» de tu biblioteca? Irá a la papelera (Configuración)."));
+    EXPECT_TRUE(almacen->obtener(colecciones::papelera, colecciones::biblioteca + QLatin1Char('/') + idSilla));
+    EXPECT_EQ(aviso->texto(), QStringLiteral("Recurso enviado a la papelera."));
+    EXPECT_TRUE(esperarHasta([&] { return p->nombresMostrados() == QStringList{QStringLiteral("foto")}; }));
+    EXPECT_FALSE(p->detalle()->isVisible());
+}
+
+TEST_F(PantallaBibliotecaTest, LosArchivosGrandesQuedanFueraYElRepetidoSeAvisa)
+{
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+    const QString grande = origen.filePath(QStringLiteral("enorme.dwg"));
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(209715201));
+    }
+    servicios->respuestasAbrir.push_back({grande});
+    p->anadirArchivos();
+    EXPECT_EQ(aviso->texto(), QStringLiteral("Se omitieron archivos de más de 200 MB: enorme.dwg"));
+    EXPECT_FALSE(marco->findChild<DialogoAgregarRecursos*>());
+
+    const QString a = escribir(QStringLiteral("a.pdf"), "mismo");
+    const QString b = escribir(QStringLiteral("b.pdf"), "mismo");
+    servicios->respuestasAbrir.push_back({a, b});
+    p->anadirArchivos();
+    auto* dialogo = marco->findChild<DialogoAgregarRecursos*>();
+    ASSERT_TRUE(dialogo);
+    EXPECT_EQ(dialogo->botonAgregar()->text(), QStringLiteral("Añadir a la biblioteca"));
+    QTest::mouseClick(dialogo->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 1; }));
+    EXPECT_EQ(aviso->texto(), QStringLiteral("1 recurso(s) añadidos a tu biblioteca."));
+}
+
+} // namespace
