@@ -112,6 +112,9 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     principal->addLayout(zona, 1);
     centro_ = new QStackedWidget(local_);
     centro_->setMinimumHeight(460);
+    // Narrower than its widest page (the empty state's two buttons): that page never shares the row with the
+    // detail, and the grid reflows its cards to the width it gets.
+    centro_->setMinimumWidth(240);
     zona->addWidget(centro_, 1);
     estado_ = new QLabel(QStringLiteral("Cargando…"), centro_);
     estado_->setAlignment(Qt::AlignCenter);
@@ -319,11 +322,27 @@ void PantallaBiblioteca::abrirDetalle()
     // An unknown id shows the list alone.
     if (abierto_.isEmpty() || it == recursos_.end()) {
         detalle_->hide();
+        ajustarLado();
         return;
     }
     if (!detalle_->isVisible() || detalle_->recurso().id != it->id || !detalle_->editando())
         detalle_->mostrar(*it, miniaturas_.value(it->archivo.id));
     detalle_->show();
+    ajustarLado();
+}
+
+// In a narrow window an open detail takes the side list's place, so the page never scrolls sideways and the grid
+// keeps room for its cards.
+void PantallaBiblioteca::ajustarLado()
+{
+    constexpr int anchoConTodo = 900;
+    lado_->setVisible(detalle_->isHidden() || width() >= anchoConTodo);
+}
+
+void PantallaBiblioteca::resizeEvent(QResizeEvent* evento)
+{
+    PantallaModulo::resizeEvent(evento);
+    ajustarLado();
 }
 
 void PantallaBiblioteca::pedirMiniaturas()

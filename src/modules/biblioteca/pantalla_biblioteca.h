@@ -54,6 +54,8 @@ public:
     const QHash<QString, QPixmap>& miniaturas() const { return miniaturas_; }
 
 private:
+    void resizeEvent(QResizeEvent* evento) override;
+    void ajustarLado();
     void cargar();
     void mostrarLista();
     void pintarLado();

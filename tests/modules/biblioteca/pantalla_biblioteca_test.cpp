@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QListView>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 using namespace vellisca;
@@ -117,6 +119,11 @@ TEST_F(PantallaBibliotecaTest, AnadirFiltrarEditarAbrirYQuitar)
     Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/rec-no-existe"));
     EXPECT_FALSE(p->detalle()->isVisible());
     Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/") + idSilla);
+    // With the detail open, the smallest window still needs no sideways scrolling.
+    marco->resize(1024, 680);
+    QTest::qWait(30);
+    ASSERT_NE(marco->area()->desplazable(), nullptr);
+    EXPECT_FALSE(marco->area()->desplazable()->horizontalScrollBar()->isVisible());
 
     // Opened under a name every system takes.
     ASSERT_TRUE(p->detalle()->boton(QStringLiteral("Abrir con su programa")));
