@@ -1,13 +1,12 @@
 #include "modules/biblioteca/detalle_recurso.h"
 
-#include "base/fallo_sistema.h"
 #include "base/fechas.h"
 #include "files/almacen_archivos.h"
-#include "files/escritura_atomica.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "models/biblioteca_recursos.h"
 #include "shell/aviso_flotante.h"
+#include "shell/guardar_copia.h"
 #include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/trabajo_con_progreso.h"
@@ -15,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -227,24 +225,7 @@ void DetalleRecurso::guardarCopia()
     });
     if (!elegido || !destino)
         return;
-    // Streamed on a worker: a 200 MB file neither freezes the window nor sits in memory.
-    TrabajoConProgreso::iniciar(
-        this, QStringLiteral("Guardando copia…"),
-        [origen, destino = *destino](const Progreso& progreso) {
-            QFile entrada(origen);
-            if (!entrada.open(QIODevice::ReadOnly))
-                throw Error(QStringLiteral("No se pudo leer el archivo: %1")
-                                .arg(fallo_sistema::desdeArchivo(entrada, errno, AccesoArchivo::lectura)));
-            escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarTodo(entrada, copia, progreso); });
-        },
-        [](const TrabajoConProgreso::Resultado& resultado) {
-            if (resultado.cancelado)
-                return;
-            if (resultado.ok)
-                avisar(QStringLiteral("Copia guardada."));
-            else
-                avisar(resultado.error, TipoMensaje::error);
-        });
+    guardarCopiaConProgreso(this, origen, *destino);
 }
 
 void DetalleRecurso::editar()

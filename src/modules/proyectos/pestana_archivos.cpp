@@ -1,12 +1,10 @@
 #include "modules/proyectos/pestana_archivos.h"
 
 #include "base/enrutador.h"
-#include "base/fallo_sistema.h"
 #include "base/fechas.h"
 #include "base/listas_por_id.h"
 #include "base/numeros.h"
 #include "files/almacen_archivos.h"
-#include "files/escritura_atomica.h"
 #include "files/id_contenido.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
@@ -16,6 +14,7 @@
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
 #include "shell/aviso_flotante.h"
+#include "shell/guardar_copia.h"
 #include "shell/intentar.h"
 #include "shell/preguntar.h"
 #include "shell/trabajo_con_progreso.h"
@@ -26,7 +25,6 @@
 #include "store/identificadores.h"
 #include "store/recientes.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPixmap>
@@ -302,25 +300,7 @@ void PestanaArchivos::guardarCopia(const QString& id)
     });
     if (!elegido || !destino)
         return;
-    // Copied on a worker, in pieces, through a temporary file: a 200 MB scan neither freezes the window nor sits
-    // in memory, and a failure or a cancel leaves any file that was there untouched.
-    TrabajoConProgreso::iniciar(
-        this, QStringLiteral("Guardando copia…"),
-        [origen, destino = *destino](const Progreso& progreso) {
-            QFile entrada(origen);
-            if (!entrada.open(QIODevice::ReadOnly))
-                throw Error(QStringLiteral("No se pudo leer el archivo: %1")
-                                .arg(fallo_sistema::desdeArchivo(entrada, errno, AccesoArchivo::lectura)));
-            escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarTodo(entrada, copia, progreso); });
-        },
-        [](const TrabajoConProgreso::Resultado& resultado) {
-            if (resultado.cancelado)
-                return;
-            if (resultado.ok)
-                avisar(QStringLiteral("Copia guardada."));
-            else
-                avisar(resultado.error, TipoMensaje::error);
-        });
+    guardarCopiaConProgreso(this, origen, *destino);
 }
 
 void PestanaArchivos::quitar(const QString& id)
