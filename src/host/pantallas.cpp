@@ -8,6 +8,7 @@
 #include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
+#include "modules/paint/pantalla_paint.h"
 #include "modules/planificador/pantalla_planificador.h"
 #include "modules/proyectos/pantalla_proyectos.h"
 #include "shell/pantalla_modulo.h"
@@ -33,6 +34,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("proyectos"), [](QWidget* p) { return new PantallaProyectos(p); }},
         {QStringLiteral("calendario"), [](QWidget* p) { return new PantallaCalendario(p); }},
         {QStringLiteral("biblioteca"), [](QWidget* p) { return new PantallaBiblioteca(p); }},
+        {QStringLiteral("paint"), [](QWidget* p) { return new PantallaPaint(p); }},
         {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };
     return tabla;
