@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "files/escritura_atomica.h"
+#include "shell/miniaturas_archivos.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -100,7 +101,8 @@ void esperarQueSeAsiente(const QWidget& ventana)
         quietos = actual == anterior ? quietos + 1 : 0;
         anterior = actual;
         // A picture being decoded in the background will still change what shows.
-        const bool trabajando = QThreadPool::globalInstance()->activeThreadCount() > 0;
+        const bool trabajando =
+            QThreadPool::globalInstance()->activeThreadCount() > 0 || MiniaturasArchivos::pendientes() > 0;
         if (quietos >= pasosQuietos && reloj.elapsed() >= esperaMinimaMs && !trabajando)
             return;
     }

@@ -117,6 +117,11 @@ QTableView, QTableWidget, QListView, QTreeView {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde}; border-radius: 9px; gridline-color: {borde};
     selection-background-color: {amarillo-suave}; selection-color: {texto};
 }
+QListView[clase="rejilla-tarjetas"] { background: transparent; border: none; }
+QListWidget[clase="lista-lateral"] { background: transparent; border: none; padding: 0; outline: none; }
+QListWidget[clase="lista-lateral"]::item { padding: {0.32rem} {0.6rem}; border-radius: 7px; color: {texto-2}; }
+QListWidget[clase="lista-lateral"]::item:hover { background: {borde}; color: {texto}; }
+QListWidget[clase="lista-lateral"]::item:selected { background: {amarillo-suave}; color: {texto}; }
 QFrame[clase="lista-resultados"] { background: {tarjeta}; border: 1px solid {borde-fuerte}; border-radius: 9px; }
 QFrame[clase="lista-resultados"] QScrollArea, QFrame[clase="lista-resultados"] QScrollArea > QWidget > QWidget { background: {tarjeta}; }
 QFrame[clase="resultado"] { border-radius: 7px; background: transparent; }

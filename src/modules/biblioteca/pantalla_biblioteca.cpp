@@ -18,6 +18,7 @@
 #include "store/colecciones.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,7 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     lado_ = new QListWidget(local_);
     lado_->setObjectName(QStringLiteral("ladoBiblioteca"));
     lado_->setFixedWidth(210);
+    lado_->setProperty("clase", "lista-lateral");
     lado_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The list is rebuilt by the choice: that waits until the view is done with the click on the old item.
     connect(lado_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -111,7 +113,7 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     auto* zona = new QHBoxLayout;
     principal->addLayout(zona, 1);
     centro_ = new QStackedWidget(local_);
-    centro_->setMinimumHeight(460);
+    centro_->setMinimumHeight(300);
     // Narrower than its widest page (the empty state's two buttons): that page never shares the row with the
     // detail, and the grid reflows its cards to the width it gets.
     centro_->setMinimumWidth(240);
@@ -123,7 +125,7 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
 
     vacio_ = new QWidget(centro_);
     auto* columnaVacio = new QVBoxLayout(vacio_);
-    columnaVacio->addStretch();
+    columnaVacio->setContentsMargins(24, 48, 24, 24);
     auto* textoVacio = new QLabel(
         QStringLiteral("Tu biblioteca está vacía. Añade bloques CAD, texturas, plantillas, detalles o documentos: se "
                        "guarda una copia en tu computadora y tus archivos originales no se tocan."),
@@ -147,6 +149,7 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
 
     rejilla_ = new QListView(centro_);
     rejilla_->setObjectName(QStringLiteral("rejillaBiblioteca"));
+    rejilla_->setProperty("clase", "rejilla-tarjetas");
     rejilla_->setViewMode(QListView::IconMode);
     rejilla_->setResizeMode(QListView::Adjust);
     rejilla_->setMovement(QListView::Static);
@@ -154,6 +157,9 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     rejilla_->setSpacing(0);
     rejilla_->setSelectionMode(QAbstractItemView::SingleSelection);
     rejilla_->setFrameShape(QFrame::NoFrame);
+    // The grid is as tall as its cards: the page scrolls, never a box inside it.
+    rejilla_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rejilla_->installEventFilter(this);
     rejilla_->setMouseTracking(true);
     modelo_ = new QStandardItemModel(rejilla_);
     rejilla_->setModel(modelo_);
@@ -313,7 +319,25 @@ void PantallaBiblioteca::mostrarLista()
     } else
         centro_->setCurrentWidget(rejilla_);
     abrirDetalle();
+    ajustarAltoRejilla();
     pedirMiniaturas();
+}
+
+void PantallaBiblioteca::ajustarAltoRejilla()
+{
+    const QSize celda = delegado_->sizeHint({}, {});
+    const int ancho = rejilla_->contentsRect().width();
+    const int columnas = std::max(1, ancho / celda.width());
+    const int filas = (modelo_->rowCount() + columnas - 1) / columnas;
+    const int marco = rejilla_->height() - rejilla_->contentsRect().height();
+    rejilla_->setMinimumHeight(filas * celda.height() + marco);
+}
+
+bool PantallaBiblioteca::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == rejilla_ && evento->type() == QEvent::Resize)
+        ajustarAltoRejilla();
+    return PantallaModulo::eventFilter(objeto, evento);
 }
 
 void PantallaBiblioteca::abrirDetalle()

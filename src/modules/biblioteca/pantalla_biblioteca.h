@@ -55,7 +55,9 @@ public:
 
 private:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void ajustarLado();
+    void ajustarAltoRejilla();
     void cargar();
     void mostrarLista();
     void pintarLado();
