@@ -86,6 +86,7 @@ void AvisoFlotante::mostrar(const QString& texto, TipoMensaje tipo)
     show();
     raise();
     temporizador_->start(error ? duracionError : duracionOk);
+    emit mostrado(texto);
 }
 
 QString AvisoFlotante::texto() const

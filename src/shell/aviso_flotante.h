@@ -34,6 +34,10 @@ public:
     TipoMensaje tipo() const { return tipo_; }
     int restanteMs() const;
 
+signals:
+    // Every message in the order it was shown, even one replaced at once by the next.
+    void mostrado(const QString& texto);
+
 protected:
     void mousePressEvent(QMouseEvent*) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

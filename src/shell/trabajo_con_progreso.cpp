@@ -62,7 +62,9 @@ TrabajoConProgreso* TrabajoConProgreso::iniciar(QWidget* ventana, const QString&
     auto* mostrar = new QTimer(tarea);
     mostrar->setSingleShot(true);
     auto* refrescar = new QTimer(tarea);
-    auto* barra = new QProgressBar;
+    // Owned by the progress box once it shows; the box deletes itself when the user closes it, so every later
+    // use goes through a guarded pointer.
+    QPointer<QProgressBar> barra = new QProgressBar;
     barra->setRange(0, 1000);
     barra->setProperty("clase", "barra-avance");
     barra->setTextVisible(false);
@@ -88,6 +90,8 @@ TrabajoConProgreso* TrabajoConProgreso::iniciar(QWidget* ventana, const QString&
         refrescar->start(100);
     });
     connect(refrescar, &QTimer::timeout, tarea, [compartido, barra] {
+        if (!barra)
+            return;
         const qint64 total = compartido->total.load();
         barra->setValue(total > 0 ? int(1000.0 * double(compartido->hecho.load()) / double(total)) : 0);
     });
@@ -99,7 +103,7 @@ TrabajoConProgreso* TrabajoConProgreso::iniciar(QWidget* ventana, const QString&
         if (tarea->dialogo_) {
             QObject::disconnect(tarea->dialogo_, &Dialogo::cerrado, tarea, nullptr);
             tarea->dialogo_->cerrar();
-        } else {
+        } else if (barra && !barra->parent()) {
             delete barra;
         }
         Resultado resultado = compartido->resultado;

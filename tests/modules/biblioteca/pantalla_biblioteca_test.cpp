@@ -8,6 +8,8 @@
 #include "shell/trabajo_con_progreso.h"
 
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QListView>
 #include <QListWidget>
 #include <QScrollArea>
@@ -191,6 +193,109 @@ TEST_F(PantallaBibliotecaTest, LosArchivosGrandesQuedanFueraYElRepetidoSeAvisa)
     QTest::mouseClick(dialogo->botonAgregar(), Qt::LeftButton);
     ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 1; }));
     EXPECT_EQ(aviso->texto(), QStringLiteral("1 recurso(s) añadidos a tu biblioteca."));
+}
+
+TEST_F(PantallaBibliotecaTest, LosRepetidosSeAvisanAntesQueLosAnadidos)
+{
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+    const QString conocido = escribir(QStringLiteral("conocido.pdf"), "ya en la biblioteca");
+    servicios->respuestasAbrir.push_back({conocido});
+    p->anadirArchivos();
+    QTest::mouseClick(marco->findChild<DialogoAgregarRecursos*>()->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 1; }));
+
+    QStringList avisos;
+    QObject::connect(aviso, &AvisoFlotante::mostrado, [&](const QString& texto) { avisos.append(texto); });
+    const QString nuevo = escribir(QStringLiteral("nuevo.pdf"), "otro contenido");
+    servicios->respuestasAbrir.push_back({conocido, nuevo});
+    p->anadirArchivos();
+    QTest::mouseClick(marco->findChild<DialogoAgregarRecursos*>()->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 2; }));
+    EXPECT_EQ(avisos, (QStringList{QStringLiteral("1 archivo(s) ya estaban en la biblioteca y no se duplicaron."),
+                                   QStringLiteral("1 recurso(s) añadidos a tu biblioteca.")}));
+}
+
+TEST_F(PantallaBibliotecaTest, UnFalloOUnaCancelacionNoGuardanNadaYElDialogoSigueUsable)
+{
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+
+    // A file gone between the picker and the copy: the error is shown and the buttons work again.
+    const QString efimero = escribir(QStringLiteral("efimero.dwg"), "se borra");
+    const QString bueno = escribir(QStringLiteral("bueno.dwg"), "se queda");
+    servicios->respuestasAbrir.push_back({bueno, efimero});
+    p->anadirArchivos();
+    QPointer<DialogoAgregarRecursos> dialogo = marco->findChild<DialogoAgregarRecursos*>();
+    ASSERT_TRUE(dialogo);
+    ASSERT_TRUE(QFile::remove(efimero));
+    QTest::mouseClick(dialogo->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return aviso->tipo() == TipoMensaje::error && !aviso->texto().isEmpty(); }));
+    ASSERT_TRUE(esperarHasta([&] { return !TrabajoConProgreso::hayTrabajoEnCurso(); }));
+    EXPECT_TRUE(almacen->listar(colecciones::biblioteca).empty());
+    ASSERT_TRUE(dialogo);
+    EXPECT_TRUE(dialogo->botonAgregar()->isEnabled());
+    EXPECT_TRUE(dialogo->botonCancelar()->isEnabled());
+    EXPECT_EQ(dialogo->botonAgregar()->text(), QStringLiteral("Añadir a la biblioteca"));
+    QTest::mouseClick(dialogo->botonCancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialogo.isNull();
+    }));
+
+    // Cancelled while copying: no record, and the dialog is ready again.
+    QStringList grandes;
+    for (const char* nombre : {"a.dwg", "b.dwg", "c.dwg"}) {
+        QFile f(origen.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nombre); // distinct contents
+        ASSERT_TRUE(f.resize(209715200));
+        grandes.append(f.fileName());
+    }
+    servicios->respuestasAbrir.push_back(grandes);
+    p->anadirArchivos();
+    dialogo = marco->findChild<DialogoAgregarRecursos*>();
+    ASSERT_TRUE(dialogo);
+    QTest::mouseClick(dialogo->botonAgregar(), Qt::LeftButton);
+    QPushButton* cancelarTrabajo = nullptr;
+    ASSERT_TRUE(esperarHasta([&] {
+        for (QPushButton* b : marco->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Cancelar") && b != dialogo->botonCancelar() && b->isVisible())
+                cancelarTrabajo = b;
+        return cancelarTrabajo != nullptr;
+    }));
+    QTest::mouseClick(cancelarTrabajo, Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return !TrabajoConProgreso::hayTrabajoEnCurso(); }, 20000));
+    EXPECT_TRUE(almacen->listar(colecciones::biblioteca).empty());
+    ASSERT_TRUE(dialogo);
+    EXPECT_TRUE(dialogo->botonAgregar()->isEnabled());
+}
+
+TEST_F(PantallaBibliotecaTest, LaCopiaSeGuardaConElFiltroDeSuExtension)
+{
+    const QString plano = escribir(QStringLiteral("corte.dxf"), "0\nSECTION");
+    servicios->respuestasAbrir.push_back({plano});
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+    p->anadirArchivos();
+    QTest::mouseClick(marco->findChild<DialogoAgregarRecursos*>()->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 1; }));
+    Enrutador::instancia().irAFragmento(QStringLiteral("#/biblioteca/r/") + idDe(QStringLiteral("corte")));
+    ASSERT_TRUE(p->detalle()->isVisible());
+
+    const QString destino = origen.filePath(QStringLiteral("copia.dxf"));
+    servicios->respuestasGuardar = {destino};
+    QTest::mouseClick(p->detalle()->boton(QStringLiteral("Guardar una copia en…")), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return aviso->texto() == QStringLiteral("Copia guardada."); }));
+    ASSERT_FALSE(servicios->filtrosVistos.empty());
+    const auto& filtros = servicios->filtrosVistos.back();
+    ASSERT_EQ(filtros.size(), 1u);
+    EXPECT_EQ(filtros[0].nombre, QStringLiteral(".dxf"));
+    EXPECT_EQ(filtros[0].extensiones, QStringList{QStringLiteral("dxf")});
+    EXPECT_EQ(servicios->sugeridos.back(), QStringLiteral("corte.dxf"));
+    QFile copia(destino);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("0\nSECTION"));
 }
 
 } // namespace
