@@ -46,7 +46,7 @@ QRect DelegadoTarjetaRecurso::zonaEstrella(const QRect& tarjeta)
 
 QSize DelegadoTarjetaRecurso::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return {ancho, alto};
+    return {anchoCelda_, alto};
 }
 
 void DelegadoTarjetaRecurso::paint(QPainter* pintor, const QStyleOptionViewItem& opcion,

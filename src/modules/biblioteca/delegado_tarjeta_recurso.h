@@ -16,7 +16,8 @@ public:
         favorito,
         abierta,
     };
-    static constexpr int ancho = 200;
+    static constexpr int ancho = 200;       // the narrowest a card gets
+    static constexpr int anchoMaximo = 280;
     static constexpr int alto = 220;
     static constexpr int altoVista = 130;
 
@@ -29,6 +30,10 @@ public:
     bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
                    const QModelIndex& indice) override;
 
+    // The cards share the grid's width: each cell is this wide (ancho to anchoMaximo).
+    void setAnchoCelda(int anchoCelda) { anchoCelda_ = anchoCelda; }
+    int anchoCelda() const { return anchoCelda_; }
+
     // Where the star sits in a card.
     static QRect zonaEstrella(const QRect& tarjeta);
     // Whether the press that ends in a click began on a star (the view reports the click before the delegate
@@ -40,6 +45,7 @@ signals:
 
 private:
     bool enEstrella_ = false;
+    int anchoCelda_ = ancho;
 };
 
 } // namespace vellisca

@@ -6,6 +6,7 @@
 #include "files/plataforma_actual.h"
 #include "models/biblioteca_recursos.h"
 #include "shell/aviso_flotante.h"
+#include "shell/icono_vista.h"
 #include "shell/guardar_copia.h"
 #include "shell/intentar.h"
 #include "shell/preguntar.h"
@@ -49,15 +50,16 @@ QString fechaCorta(const QString& iso)
 
 } // namespace
 
-DetalleRecurso::DetalleRecurso(QWidget* padre) : QWidget(padre)
+DetalleRecurso::DetalleRecurso(QWidget* padre) : QFrame(padre)
 {
     setObjectName(QStringLiteral("detalleRecurso"));
+    setProperty("clase", "tarjeta");
     setFixedWidth(340);
     auto* columna = new QVBoxLayout(this);
     auto* cabeza = new QHBoxLayout;
     titulo_ = new QLabel(this);
     titulo_->setWordWrap(true);
-    titulo_->setProperty("tono", QStringLiteral("titulo"));
+    titulo_->setProperty("clase", "titulo-tarjeta");
     auto* cerrar = new QToolButton(this);
     cerrar->setText(QStringLiteral("×"));
     cerrar->setAccessibleName(QStringLiteral("Cerrar detalle"));
@@ -158,7 +160,8 @@ void DetalleRecurso::construirVista()
         flujo->setContentsMargins(0, 0, 0, 0);
         for (const QString& etiqueta : recurso_.etiquetas) {
             auto* insignia = new QLabel(etiqueta, insignias);
-            insignia->setProperty("insignia", true);
+            insignia->setProperty("clase", "insignia");
+            insignia->setProperty("tono", "neutro");
             flujo->addWidget(insignia);
         }
         flujo->addStretch();
@@ -187,8 +190,11 @@ void DetalleRecurso::construirVista()
                                 .arg(extension),
                             vista_);
     nota->setWordWrap(true);
-    nota->setProperty("tono", QStringLiteral("suave"));
-    columna->addWidget(nota);
+    nota->setProperty("clase", "tenue");
+    auto* filaNota = new QHBoxLayout;
+    filaNota->addWidget(new IconoVista(QStringLiteral("info"), 16), 0, Qt::AlignTop);
+    filaNota->addWidget(nota, 1);
+    columna->addLayout(filaNota);
     columna->addStretch();
 }
 

@@ -3,7 +3,7 @@
 #include "models/recurso.h"
 
 #include <QPixmap>
-#include <QWidget>
+#include <QFrame>
 
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ class QVBoxLayout;
 namespace vellisca {
 
 // The open resource beside the grid: its data and what can be done with it, or the form that edits it.
-class DetalleRecurso : public QWidget {
+class DetalleRecurso : public QFrame {
     Q_OBJECT
 
 public:

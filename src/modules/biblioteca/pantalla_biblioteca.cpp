@@ -181,7 +181,7 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     detalle_->hide();
     connect(detalle_, &DetalleRecurso::cerrado, this, [] { irA(QStringLiteral("biblioteca")); });
     connect(detalle_, &DetalleRecurso::cambiado, this, &PantallaBiblioteca::cargar);
-    zona->addWidget(detalle_);
+    zona->addWidget(detalle_, 0, Qt::AlignTop);
 }
 
 PantallaBiblioteca::~PantallaBiblioteca()
@@ -325,12 +325,19 @@ void PantallaBiblioteca::mostrarLista()
 
 void PantallaBiblioteca::ajustarAltoRejilla()
 {
-    const QSize celda = delegado_->sizeHint({}, {});
+    // The cards share the width evenly, so no strip is left at the right; the grid is as tall as its rows.
     const int ancho = rejilla_->contentsRect().width();
-    const int columnas = std::max(1, ancho / celda.width());
+    const int columnas = std::max(1, (ancho - 1) / DelegadoTarjetaRecurso::ancho);
+    // One pixel to spare: the view wraps a row that fills its width exactly.
+    const int celda =
+        std::clamp((ancho - 1) / columnas, DelegadoTarjetaRecurso::ancho - 1, DelegadoTarjetaRecurso::anchoMaximo);
+    if (celda != delegado_->anchoCelda()) {
+        delegado_->setAnchoCelda(celda);
+        rejilla_->doItemsLayout();
+    }
     const int filas = (modelo_->rowCount() + columnas - 1) / columnas;
     const int marco = rejilla_->height() - rejilla_->contentsRect().height();
-    rejilla_->setMinimumHeight(filas * celda.height() + marco);
+    rejilla_->setMinimumHeight(filas * DelegadoTarjetaRecurso::alto + marco);
 }
 
 bool PantallaBiblioteca::eventFilter(QObject* objeto, QEvent* evento)
