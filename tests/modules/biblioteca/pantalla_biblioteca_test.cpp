@@ -5,7 +5,10 @@
 #include "modules/biblioteca/detalle_recurso.h"
 #include "modules/biblioteca/dialogo_agregar_recursos.h"
 #include "modules/biblioteca/pantalla_biblioteca.h"
+#include "shell/barra_superior.h"
+#include "shell/buscador.h"
 #include "shell/trabajo_con_progreso.h"
+#include "store/indice_busqueda.h"
 
 #include <QImage>
 #include <QPointer>
@@ -269,6 +272,53 @@ TEST_F(PantallaBibliotecaTest, UnFalloOUnaCancelacionNoGuardanNadaYElDialogoSigu
     EXPECT_TRUE(almacen->listar(colecciones::biblioteca).empty());
     ASSERT_TRUE(dialogo);
     EXPECT_TRUE(dialogo->botonAgregar()->isEnabled());
+}
+
+TEST_F(PantallaBibliotecaTest, LaBusquedaGeneralAbreElRecurso)
+{
+    const QString lamina = escribir(QStringLiteral("Lámina de cortes.pdf"), "cortes");
+    servicios->respuestasAbrir.push_back({lamina});
+    irA(QStringLiteral("biblioteca"));
+    PantallaBiblioteca* p = biblioteca();
+    p->anadirArchivos();
+    QTest::mouseClick(marco->findChild<DialogoAgregarRecursos*>()->botonAgregar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return p->nombresMostrados().size() == 1; }));
+    irA(QStringLiteral("calendario"));
+
+    auto indiceBusqueda = std::make_shared<IndiceBusqueda>(*almacen);
+    Buscador::setFuenteDocumentos(
+        [indiceBusqueda](const QString& consulta) { return indiceBusqueda->buscarDocumentos(consulta); });
+    struct SinFuente {
+        ~SinFuente() { Buscador::setFuenteDocumentos({}); }
+    } sinFuente;
+    Buscador* buscador = marco->barra()->buscador();
+    buscador->setFocus();
+    int indice = -1;
+    ASSERT_TRUE(esperarHasta([&] {
+        buscador->clear();
+        QTest::keyClicks(buscador, QStringLiteral("lamina de cortes"));
+        const auto& resultados = buscador->resultados();
+        for (int i = 0; i < static_cast<int>(resultados.size()); ++i)
+            if (resultados[i].titulo == QStringLiteral("Lámina de cortes"))
+                indice = i;
+        return indice >= 0;
+    })) << [&] {
+        std::string vistos;
+        for (const auto& r : buscador->resultados())
+            vistos += r.titulo.toStdString() + "; ";
+        return vistos;
+    }();
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(buscador, Qt::Key_Up);
+    for (int i = 0; i < indice; ++i)
+        QTest::keyClick(buscador, Qt::Key_Down);
+    QTest::keyClick(buscador, Qt::Key_Return);
+    const QString id = idDe(QStringLiteral("Lámina de cortes"));
+    EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/biblioteca/r/") + id);
+    p = biblioteca();
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(esperarHasta([&] { return p->detalle()->isVisible(); }));
+    EXPECT_EQ(p->detalle()->recurso().id, id);
 }
 
 TEST_F(PantallaBibliotecaTest, LaCopiaSeGuardaConElFiltroDeSuExtension)
