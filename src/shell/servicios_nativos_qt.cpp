@@ -28,6 +28,16 @@ QString ServiciosNativosQt::textoFiltros(const std::vector<FiltroArchivo>& filtr
     return lineas.join(QStringLiteral(";;"));
 }
 
+// Without a window manager (and under some) the keyboard stays with the picker that just closed: Escape and
+// Enter would reach nothing until the student clicks the window again.
+void ServiciosNativosQt::recuperarFoco()
+{
+    if (ventana_) {
+        ventana_->raise();
+        ventana_->activateWindow();
+    }
+}
+
 QStringList ServiciosNativosQt::dialogoAbrir(const std::vector<FiltroArchivo>& filtros, bool varios)
 {
     QStringList rutas;
@@ -36,6 +46,7 @@ QStringList ServiciosNativosQt::dialogoAbrir(const std::vector<FiltroArchivo>& f
     else if (const QString ruta = QFileDialog::getOpenFileName(ventana_, QString(), ultimaCarpeta_, textoFiltros(filtros));
              !ruta.isEmpty())
         rutas.append(ruta);
+    recuperarFoco();
     if (!rutas.isEmpty())
         ultimaCarpeta_ = QFileInfo(rutas.front()).absolutePath();
     return rutas;
@@ -46,6 +57,7 @@ std::optional<QString> ServiciosNativosQt::dialogoGuardar(const QString& nombreS
 {
     const QString ruta = QFileDialog::getSaveFileName(ventana_, QString(), QDir(ultimaCarpeta_).filePath(nombreSugerido),
                                                       textoFiltros(filtros));
+    recuperarFoco();
     if (ruta.isEmpty())
         return std::nullopt;
     ultimaCarpeta_ = QFileInfo(ruta).absolutePath();

@@ -25,6 +25,7 @@ public:
     static QString textoFiltros(const std::vector<FiltroArchivo>& filtros);
 
 private:
+    void recuperarFoco();
     QPointer<QWidget> ventana_;
     QString ultimaCarpeta_;
 };
