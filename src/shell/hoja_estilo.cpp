@@ -117,6 +117,10 @@ QTableView, QTableWidget, QListView, QTreeView {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde}; border-radius: 9px; gridline-color: {borde};
     selection-background-color: {amarillo-suave}; selection-color: {texto};
 }
+QPushButton[clase="boton-web"] { text-align: left; padding: 0; background: {tarjeta}; border: 1px solid {borde}; border-radius: 9px; }
+QPushButton[clase="boton-web"]:hover { border-color: {amarillo-oscuro}; background: {tarjeta}; }
+QLabel[clase="titulo-boton-web"] { color: {texto}; font-weight: 700; background: transparent; }
+QLabel[clase="detalle-boton-web"] { color: {texto-3}; font-size: {0.8rem}; background: transparent; }
 QListView[clase="rejilla-tarjetas"] { background: transparent; border: none; }
 QListWidget[clase="lista-lateral"] { background: transparent; border: none; padding: 0; outline: none; }
 QListWidget[clase="lista-lateral"]::item { padding: {0.32rem} {0.6rem}; border-radius: 7px; color: {texto-2}; }
@@ -191,6 +195,9 @@ QLabel[clase="insignia"], QFrame[clase="tarjeta"] QLabel[clase="insignia"] {
 }
 QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="ok"] { background: {ok-suave}; color: {ok}; }
 QFrame[clase="tarjeta"] QLabel[clase="insignia"][tipo="error"] { background: {error-suave}; color: {error}; }
+QFrame[clase="tarjeta"] QLabel[clase="insignia"][tono="ok"] { background: {ok-suave}; color: {ok}; }
+QFrame[clase="tarjeta"] QLabel[clase="insignia"][tono="neutro"] { background: {info-suave}; color: {texto-2}; }
+QFrame[clase="tarjeta"] QLabel[clase="insignia"][tono="error"] { background: {error-suave}; color: {error}; }
 QLabel[clase="resultado-grande"] { font-family: "Montserrat"; font-weight: 800; font-size: {1.9rem}; color: {texto}; }
 QLabel[clase="leyenda"] { color: {texto-2}; font-weight: 600; }
 QLabel[clase="subtitulo"] { font-family: "Montserrat"; font-weight: 700; font-size: {1.2rem}; color: {texto}; }

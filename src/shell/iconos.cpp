@@ -20,7 +20,9 @@ QByteArray fuenteSvg(const QString& nombre)
     auto encontrado = cache.constFind(nombre);
     if (encontrado != cache.constEnd())
         return *encontrado;
-    QFile archivo(QStringLiteral(":/iconos/%1.svg").arg(nombre));
+    // A name with a folder is our own art ("branding/redes/youtube"); the others are line icons.
+    QFile archivo(nombre.contains(QLatin1Char('/')) ? QStringLiteral(":/%1.svg").arg(nombre)
+                                                     : QStringLiteral(":/iconos/%1.svg").arg(nombre));
     QByteArray svg;
     if (archivo.open(QIODevice::ReadOnly))
         svg = archivo.readAll();

@@ -10,7 +10,8 @@
 
 namespace vellisca {
 
-// Line icons from the program's resources (":/iconos/<nombre>.svg"), drawn in a colour role of the theme in force
+// Line icons from the program's resources (":/iconos/<nombre>.svg", or ":/<nombre>.svg" for a name with a folder,
+// such as our own glyphs under "branding/"), drawn in a colour role of the theme in force
 // at paint time, so a theme switch recolours every icon on screen without rebuilding anything.
 struct EstiloIcono {
     Rol rol = Rol::icono;

@@ -8,6 +8,7 @@
 #include "modules/biblioteca/delegado_tarjeta_recurso.h"
 #include "modules/biblioteca/detalle_recurso.h"
 #include "modules/biblioteca/dialogo_agregar_recursos.h"
+#include "modules/biblioteca/pestana_web.h"
 #include "shell/miniaturas_archivos.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
@@ -63,9 +64,6 @@ PantallaBiblioteca::PantallaBiblioteca(QWidget* padre) : PantallaModulo(padre)
     columna->addWidget(cuerpo_, 1);
     local_ = new QWidget(cuerpo_);
     cuerpo_->addWidget(local_);
-    web_ = new QLabel(QStringLiteral("Los recursos de Vellisca en la web estarán disponibles pronto."), cuerpo_);
-    static_cast<QLabel*>(web_)->setAlignment(Qt::AlignCenter);
-    cuerpo_->addWidget(web_);
 
     auto* columnaLocal = new QVBoxLayout(local_);
     columnaLocal->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +191,11 @@ void PantallaBiblioteca::mostrar(const QString& sub, const QString& id)
 {
     const bool web = sub == QLatin1String("web");
     pestanas_->setSeleccionada(web ? QStringLiteral("web") : QStringLiteral("local"));
+    // The web tab is built the first time it is shown: most visits never open it.
+    if (web && !web_) {
+        web_ = new PestanaWeb(cuerpo_);
+        cuerpo_->addWidget(web_);
+    }
     cuerpo_->setCurrentWidget(web ? web_ : local_);
     if (web)
         return;

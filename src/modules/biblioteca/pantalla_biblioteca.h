@@ -68,7 +68,7 @@ private:
     Pestanas* pestanas_;
     QStackedWidget* cuerpo_;
     QWidget* local_;
-    QWidget* web_;
+    QWidget* web_ = nullptr;
     QListWidget* lado_;
     QLineEdit* busqueda_;
     QComboBox* tipos_;
