@@ -1,6 +1,7 @@
 #include "host/pantallas.h"
 
 #include "base/ajustes.h"
+#include "modules/ayuda/pantalla_ayuda.h"
 #include "modules/biblioteca/pantalla_biblioteca.h"
 #include "modules/calculadoras/pantalla_calculadoras.h"
 #include "modules/calendario/pantalla_calendario.h"
@@ -34,6 +35,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("proyectos"), [](QWidget* p) { return new PantallaProyectos(p); }},
         {QStringLiteral("calendario"), [](QWidget* p) { return new PantallaCalendario(p); }},
         {QStringLiteral("biblioteca"), [](QWidget* p) { return new PantallaBiblioteca(p); }},
+        {QStringLiteral("ayuda"), [](QWidget* p) { return new PantallaAyuda(p); }},
         {QStringLiteral("paint"), [](QWidget* p) { return new PantallaPaint(p); }},
         {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };

@@ -121,6 +121,14 @@ QPushButton[clase="boton-web"] { text-align: left; padding: 0; background: {tarj
 QPushButton[clase="boton-web"]:hover { border-color: {amarillo-oscuro}; background: {tarjeta}; }
 QLabel[clase="titulo-boton-web"] { color: {texto}; font-weight: 700; background: transparent; }
 QLabel[clase="detalle-boton-web"] { color: {texto-3}; font-size: {0.8rem}; background: transparent; }
+QFrame[clase="tarjeta-guia"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 9px; }
+QFrame[clase="tarjeta-guia"]:hover, QFrame[clase="tarjeta-guia"]:focus { border-color: {amarillo-oscuro}; }
+QLabel[clase="tecla"] {
+    background: {fondo}; color: {texto}; border: 1px solid {borde-fuerte}; border-bottom-width: 2px; border-radius: 6px;
+    padding: 2px 8px; font-family: "Liberation Mono", monospace; font-size: {0.86rem};
+}
+QFrame[clase="burbuja-mascota"] { background: {tarjeta}; border: 1px solid {borde}; border-radius: 14px; }
+QFrame[clase="burbuja-mascota"] QLabel { background: transparent; }
 QListView[clase="rejilla-tarjetas"] { background: transparent; border: none; }
 QListWidget[clase="lista-lateral"] { background: transparent; border: none; padding: 0; outline: none; }
 QListWidget[clase="lista-lateral"]::item { padding: {0.32rem} {0.6rem}; border-radius: 7px; color: {texto-2}; }
