@@ -441,3 +441,45 @@ TEST(RenderPanel, UnaFusionAManoMayorQueElTopeSeComponeEnBandas)
         EXPECT_NEAR(c.blue(), esperado.blue(), 1);
     }
 }
+
+TEST(RenderPanel, FondoEnMosaicoConLasProporcionesDelMapaDeBits)
+{
+    // A 40 × 20 px picture, red on its left half and blue on its right, in tiles 20 mm wide: each tile is 10 mm
+    // tall whatever size the file record claims, and rows start at the top-left corner.
+    QImage baldosa(40, 20, QImage::Format_RGB32);
+    baldosa.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            baldosa.setPixelColor(x, y, Qt::red);
+    const QString id = QString(64, u'c');
+    const Json fondo{{"tipo", "imagen"}, {"color", "#ffffff"}, {"modo", "mosaico"}, {"escala", 20}, {"opacidad", 1},
+                     {"archivo", {{"id", id.toStdString()}, {"nombre", "baldosa.png"}, {"ancho", 1}, {"alto", 100000}}}};
+    const Json panel = panelCon({}, fondo);
+    for (const bool aDemanda : {false, true}) {
+        SCOPED_TRACE(aDemanda ? "loaded when drawn" : "given");
+        QImage imagen(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter p(&imagen);
+            p.scale(10, 10);
+            OpcionesPanel opciones;
+            opciones.pxPorMm = 10;
+            if (aDemanda)
+                opciones.cargarImagen = [&](const QString& pedido, int) -> std::optional<QImage> {
+                    return pedido == id ? std::optional<QImage>(baldosa) : std::nullopt;
+                };
+            else
+                opciones.imagenes.insert(id, baldosa);
+            renderPanel(p, panel, opciones);
+        }
+        struct Muestra {
+            double x, y;
+            QColor color;
+        };
+        for (const Muestra& m : {Muestra{5, 5, Qt::red}, Muestra{15, 5, Qt::blue}, Muestra{25, 15, Qt::red},
+                                 Muestra{35, 95, Qt::blue}, Muestra{85, 55, Qt::red}}) {
+            SCOPED_TRACE(testing::Message() << m.x << "," << m.y);
+            EXPECT_EQ(en(imagen, m.x, m.y), m.color);
+        }
+    }
+}
