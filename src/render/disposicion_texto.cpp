@@ -32,12 +32,18 @@ QStringList familiasDe(const QString& pila)
     for (QString f : pila.split(u',')) {
         f = f.trimmed();
         f.remove(u'"');
-        if (f == QLatin1String("sans-serif"))
+        // The built-in Liberation faces share these families' advances: using them wherever the family is named
+        // keeps a text's lines, and so its height, the same on every computer.
+        if (f == QLatin1String("sans-serif") || f == QLatin1String("Arial") || f == QLatin1String("Helvetica") ||
+            f == QLatin1String("Helvetica Neue"))
             f = QStringLiteral("Liberation Sans");
-        else if (f == QLatin1String("serif"))
+        else if (f == QLatin1String("serif") || f == QLatin1String("Times New Roman") || f == QLatin1String("Times"))
             f = QStringLiteral("Liberation Serif");
-        else if (f == QLatin1String("monospace"))
+        else if (f == QLatin1String("monospace") || f == QLatin1String("Courier New") ||
+                 f == QLatin1String("Courier"))
             f = QStringLiteral("Liberation Mono");
+        if (familias.contains(f))
+            continue;
         if (!f.isEmpty())
             familias << f;
     }

@@ -6,6 +6,8 @@
 #include "files/plataforma_actual.h"
 #include "models/panel.h"
 
+#include <algorithm>
+
 namespace vellisca {
 
 using Json = nlohmann::ordered_json;
@@ -79,17 +81,23 @@ std::optional<QImage> ImagenesPanel::miniatura(const QString& id)
 std::vector<std::pair<QString, QImage>> ImagenesPanel::completas(const QStringList& ids) const
 {
     std::vector<std::pair<QString, QImage>> resultado;
-    for (const QString& id : ids) {
-        if (!esIdContenido(id))
-            continue;
-        const auto bytes = archivos_.leerContenido(id);
-        if (!bytes)
-            continue;
-        LecturaImagen lectura = leerImagen(*bytes);
-        if (lectura.fallo == LecturaImagen::Fallo::ninguno)
-            resultado.emplace_back(id, std::move(lectura.imagen));
-    }
+    for (const QString& id : ids)
+        if (auto imagen = paraExportar(id))
+            resultado.emplace_back(id, std::move(*imagen));
     return resultado;
+}
+
+std::optional<QImage> ImagenesPanel::paraExportar(const QString& id, int ladoMaximo) const
+{
+    if (!esIdContenido(id))
+        return std::nullopt;
+    const auto bytes = archivos_.leerContenido(id);
+    if (!bytes)
+        return std::nullopt;
+    LecturaImagen lectura = leerImagen(*bytes, std::max(0, ladoMaximo));
+    if (lectura.fallo != LecturaImagen::Fallo::ninguno || lectura.imagen.isNull())
+        return std::nullopt;
+    return std::move(lectura.imagen);
 }
 
 std::shared_ptr<ImagenesPanel> imagenesPanel()

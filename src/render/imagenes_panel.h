@@ -51,6 +51,9 @@ public:
     std::optional<QImage> referencia(const QString& id) { return pantalla(id); }
     // Full size for an export, one after another, leaving out what cannot be read. Nothing is kept.
     std::vector<std::pair<QString, QImage>> completas(const QStringList& ids) const;
+    // One picture for an export, reduced while decoding to `ladoMaximo` on its longer side when that is smaller
+    // (0: whole). Nothing kept; nothing when it cannot be read.
+    std::optional<QImage> paraExportar(const QString& id, int ladoMaximo = 0) const;
 
     CacheLru& cachePantalla() { return pantalla_; }
     CacheLru& cacheMiniaturas() { return miniaturas_; }

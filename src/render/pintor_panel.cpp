@@ -7,6 +7,7 @@
 #include "render/ajuste_imagen.h"
 #include "render/disposicion_texto.h"
 #include "render/filtros_imagen.h"
+#include "render/fuentes_panel.h"
 #include "render/hoja_dibujo.h"
 #include "render/raster_procesado.h"
 #include "render/sombra.h"
@@ -157,12 +158,45 @@ void rellenarTextura(QPainter& p, const QPainterPath& camino, const Json& textur
     p.restore();
 }
 
+// The bitmap of `id`: the one given, else (in an export) loaded now with the longer side that covers `pixeles`
+// device pixels of what it is drawn on, given the fraction of the bitmap the drawing shows (`parte`, from the stored
+// file size). A null picture when there is none.
+QImage bitmapPara(const OpcionesPanel& o, const QString& id, const Json& archivo,
+                  const std::function<double(double anchoArchivo, double altoArchivo)>& escalaNecesaria)
+{
+    if (id.isEmpty())
+        return {};
+    if (const auto it = o.imagenes.find(id); it != o.imagenes.end())
+        return *it;
+    if (!o.cargarImagen)
+        return {};
+    const double anchoArchivo = numero(archivo, "ancho", 0), altoArchivo = numero(archivo, "alto", 0);
+    int lado = 0;
+    if (anchoArchivo > 0 && altoArchivo > 0) {
+        const double escala = escalaNecesaria(anchoArchivo, altoArchivo);
+        // A pixel of margin keeps the reduced copy from being a hair short of the target.
+        if (std::isfinite(escala) && escala > 0 && escala < 1)
+            lado = int(std::ceil(std::max(anchoArchivo, altoArchivo) * escala)) + 1;
+    }
+    return o.cargarImagen(id, lado).value_or(QImage());
+}
+
+QImage imagenDeElemento(const Json& e, const OpcionesPanel& o)
+{
+    const double w = numero(e, "ancho", 50), h = numero(e, "alto", 50);
+    return bitmapPara(o, texto(sub(e, "archivo"), "id"), sub(e, "archivo"), [&](double aw, double ah) {
+        const AjusteImagen a = fitImage(aw, ah, w, h, texto(e, "ajuste"), numero(e, "zoom", 1),
+                                        numero(e, "encuadreX", 0.5), numero(e, "encuadreY", 0.5));
+        return a.origen.width() > 0 ? a.destino.width() * o.pxPorMm / a.origen.width() : 1.0;
+    });
+}
+
 void dibujarImagen(QPainter& p, const Json& e, const OpcionesPanel& o, bool conSombra)
 {
     const double w = numero(e, "ancho", 50), h = numero(e, "alto", 50), radio = numero(e, "radio", 0);
     const QString id = texto(sub(e, "archivo"), "id");
-    const auto bitmap = o.imagenes.find(id);
-    if (id.isEmpty() || bitmap == o.imagenes.end() || bitmap->isNull()) {
+    const QImage imagen = imagenDeElemento(e, o);
+    if (imagen.isNull()) {
         const QPainterPath caja = rectanguloRedondeado(0, 0, w, h, radio);
         p.fillPath(caja, QColor(0xe9, 0xe9, 0xe9));
         if (o.marcadores)
@@ -170,7 +204,6 @@ void dibujarImagen(QPainter& p, const Json& e, const OpcionesPanel& o, bool conS
                      o.pxPorMm);
         return;
     }
-    const QImage& imagen = *bitmap;
     const AjusteImagen ajuste = fitImage(imagen.width(), imagen.height(), w, h, texto(e, "ajuste"),
                                          numero(e, "zoom", 1), numero(e, "encuadreX", 0.5),
                                          numero(e, "encuadreY", 0.5));
@@ -505,7 +538,8 @@ void dibujarGrafico(QPainter& p, const Json& e, const Json& panel)
     p.restore();
 }
 
-QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h);
+QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h,
+                      const QRect& parte = QRect());
 
 // What the raster of an element depends on: everything but its place, turn, name, grouping, lock, shadow, blend
 // and opacity, which are applied when it is drawn; its size in pixels; what its kind reads besides the record.
@@ -526,8 +560,7 @@ QString claveRasterElemento(const Json& e, const Json& panel, const OpcionesPane
         sufijo = u'|' + (entrada && !entrada->version.isEmpty() ? entrada->version : QStringLiteral("-")) + u'|' +
                  (entrada && entrada->referencia ? QStringLiteral("true") : QStringLiteral("false"));
     } else if (tipo == QLatin1String("texto")) {
-        // The faces are built in and loaded before anything is drawn.
-        sufijo = QStringLiteral("|loaded");
+        sufijo = u'|' + estadoFuentesPanel();
     } else if (tipo == QLatin1String("grafico") && texto(e, "grafico") == QLatin1String("escala") &&
                !texto(e, "vinculo").isEmpty()) {
         sufijo = u'|' + QString::number(escalaDeGrafico(e, panel));
@@ -538,10 +571,60 @@ QString claveRasterElemento(const Json& e, const Json& panel, const OpcionesPane
 
 // Fades and cached plans go through a raster of their own box, faded with destination-in and then drawn, so the
 // shadow is cast by what remains.
+// Without the cache (an export) a raster above the cap is made at full resolution in bands of the raster's own
+// grid, each at most the cap, and only where the target shows it. Each band is drawn a little taller than its
+// share and clipped to it exactly, so neighbours meet without a seam or a doubled row.
+void dibujarPorBandas(QPainter& p, const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h)
+{
+    const double ancho = numero(e, "ancho", 50), alto = numero(e, "alto", 50);
+    if (!p.device())
+        return;
+    QRectF visible = p.worldTransform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    if (p.hasClipping())
+        visible &= p.clipBoundingRect();
+    visible &= QRectF(0, 0, ancho, alto);
+    if (visible.isEmpty())
+        return;
+    const int x0 = std::max(0, int(std::floor(visible.left() * w / ancho)) - 1);
+    const int x1 = std::min(int(w), int(std::ceil(visible.right() * w / ancho)) + 1);
+    const int y0 = std::max(0, int(std::floor(visible.top() * h / alto)) - 1);
+    const int y1 = std::min(int(h), int(std::ceil(visible.bottom() * h / alto)) + 1);
+    constexpr int solape = 2;
+    const int filas = std::max(1, int(pixelesMaximosElemento / std::max(1, x1 - x0)) - 2 * solape);
+    // A picture loaded on demand is loaded once for all the bands.
+    OpcionesPanel propias = o;
+    if (texto(e, "tipo") == QLatin1String("imagen") && o.cargarImagen) {
+        const QString id = texto(sub(e, "archivo"), "id");
+        if (!id.isEmpty() && !o.imagenes.contains(id))
+            if (const QImage imagen = imagenDeElemento(e, o); !imagen.isNull())
+                propias.imagenes.insert(id, imagen);
+    }
+    conSombraLienzo(p, sombraElemento(e, o.pxPorMm), QRectF(0, 0, ancho, alto), [&](QPainter& d) {
+        for (int r0 = y0 / filas * filas; r0 < y1; r0 += filas) {
+            const int r1 = std::min(int(h), r0 + filas);
+            const int desde = std::max(0, std::max(r0, y0) - solape), hasta = std::min(int(h), std::min(r1, y1) + solape);
+            const QRect parte(x0, desde, x1 - x0, hasta - desde);
+            const QImage banda = rasterElemento(e, panel, propias, w, h, parte);
+            if (banda.isNull())
+                return;
+            d.save();
+            d.setClipRect(QRectF(0, r0 * alto / h, ancho, (r1 - r0) * alto / h), Qt::IntersectClip);
+            d.drawImage(QRectF(parte.x() * ancho / w, parte.y() * alto / h, parte.width() * ancho / w,
+                               parte.height() * alto / h),
+                        banda);
+            d.restore();
+        }
+    });
+}
+
 void dibujarPorRaster(QPainter& p, const Json& e, const Json& panel, const OpcionesPanel& o)
 {
     const double ancho = numero(e, "ancho", 50), alto = numero(e, "alto", 50);
     double w = std::max(1.0, std::ceil(ancho * o.pxPorMm)), h = std::max(1.0, std::ceil(alto * o.pxPorMm));
+    if (!o.cache && w * h > pixelesMaximosElemento && w <= pixelesMaximosElemento && h <= pixelesMaximosElemento) {
+        dibujarPorBandas(p, e, panel, o, w, h);
+        return;
+    }
     if (w * h > pixelesMaximosElemento) {
         const double f = std::sqrt(pixelesMaximosElemento / (w * h));
         w = std::ceil(w * f);
@@ -561,16 +644,19 @@ void dibujarPorRaster(QPainter& p, const Json& e, const Json& panel, const Opcio
                     [&](QPainter& d) { d.drawImage(QRectF(0, 0, ancho, alto), raster); });
 }
 
-QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h)
+// The element's raster of w × h pixels, or only the `parte` of it (in the same pixel grid) when one is given.
+QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, double w, double h, const QRect& parte)
 {
     const double ancho = numero(e, "ancho", 50), alto = numero(e, "alto", 50);
-    QImage raster(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    const QRect zona = parte.isNull() ? QRect(0, 0, int(w), int(h)) : parte;
+    QImage raster(zona.size(), QImage::Format_ARGB32_Premultiplied);
     if (raster.isNull())
         return raster;
     raster.fill(Qt::transparent);
     {
         QPainter q(&raster);
         q.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        q.translate(-zona.x(), -zona.y());
         q.scale(w / ancho, h / alto);
         OpcionesPanel propias = o;
         propias.pxPorMm = w / ancho;
@@ -578,6 +664,7 @@ QImage rasterElemento(const Json& e, const Json& panel, const OpcionesPanel& o, 
         const Json& desvanecer = sub(e, "desvanecer");
         if (!desvanecer.empty()) {
             q.resetTransform();
+            q.translate(-zona.x(), -zona.y());
             q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             const double cantidad = numero(desvanecer, "cantidad", 0.4);
             const QString direccion = texto(desvanecer, "direccion");
@@ -631,6 +718,9 @@ void conLuma(double c[3], double l)
 // `color` and `luminosidad` have no painter mode: the element is drawn on a layer of its own and laid over the
 // picture pixel by pixel with the non-separable formulas. Only a picture can be read back; elsewhere (SVG, PDF
 // devices) it is drawn normally.
+void fusionarFranja(QPainter& p, QImage& destino, const QRect& franja, int desde, int cuantas, bool luminosidad,
+                    const std::function<void(QPainter&)>& dibujar);
+
 void fusionarAMano(QPainter& p, const Json& e, bool luminosidad, double pxPorMm,
                    const std::function<void(QPainter&)>& dibujar)
 {
@@ -647,10 +737,25 @@ void fusionarAMano(QPainter& p, const Json& e, bool luminosidad, double pxPorMm,
     if (p.hasClipping())
         caja &= p.worldTransform().mapRect(p.clipBoundingRect());
     const QRect zona = caja.toAlignedRect() & destino->rect();
-    if (zona.isEmpty() || double(zona.width()) * zona.height() > pixelesMaximosElemento) {
-        dibujar(p);
+    if (zona.isEmpty())
         return;
+    // A large surface is composited in bands, each layer within the cap. A band is drawn taller by the reach of the
+    // element's own shadow, so its blur sees what lies beyond the band, and only its own rows are composited.
+    const int solape = int(std::ceil(margen));
+    const int filas = std::max(1, int(pixelesMaximosElemento / zona.width()) - 2 * solape);
+    for (int b0 = zona.top(); b0 <= zona.bottom(); b0 += filas) {
+        const int b1 = std::min(zona.bottom() + 1, b0 + filas);
+        const QRect franja = QRect(zona.x(), b0 - solape, zona.width(), b1 - b0 + 2 * solape) & destino->rect();
+        fusionarFranja(p, *destino, franja, b0 - franja.y(), b1 - b0, luminosidad, dibujar);
     }
+}
+
+// One band of a hand blend: the element drawn on a layer over `franja`, and rows [desde, desde + cuantas) of it
+// composited onto the surface.
+void fusionarFranja(QPainter& p, QImage& destino, const QRect& franja, int desde, int cuantas, bool luminosidad,
+                    const std::function<void(QPainter&)>& dibujar)
+{
+    const QRect zona = franja;
     QImage capa(zona.size(), QImage::Format_ARGB32_Premultiplied);
     if (capa.isNull())
         return;
@@ -662,9 +767,9 @@ void fusionarAMano(QPainter& p, const Json& e, bool luminosidad, double pxPorMm,
         q.setOpacity(p.opacity());
         dibujar(q);
     }
-    for (int y = 0; y < zona.height(); ++y) {
+    for (int y = desde; y < desde + cuantas && y < zona.height(); ++y) {
         const QRgb* fila = reinterpret_cast<const QRgb*>(capa.constScanLine(y));
-        QRgb* abajo = reinterpret_cast<QRgb*>(destino->scanLine(zona.y() + y)) + zona.x();
+        QRgb* abajo = reinterpret_cast<QRgb*>(destino.scanLine(zona.y() + y)) + zona.x();
         for (int x = 0; x < zona.width(); ++x) {
             const int as8 = qAlpha(fila[x]);
             if (as8 == 0)
@@ -698,12 +803,23 @@ void fondo(QPainter& p, const Json& panel, const OpcionesPanel& o, double ancho,
         p.fillRect(papel, gradientePanel(sub(f, "degradado"), papel));
     } else {
         p.fillRect(papel, color(f, "color", Qt::white));
-        const auto bitmap = o.imagenes.find(texto(sub(f, "archivo"), "id"));
-        if (tipo == QLatin1String("imagen") && bitmap != o.imagenes.end() && !bitmap->isNull()) {
+        const bool mosaico = texto(f, "modo") == QLatin1String("mosaico");
+        const QImage imagenFondo =
+            tipo == QLatin1String("imagen")
+                ? bitmapPara(o, texto(sub(f, "archivo"), "id"), sub(f, "archivo"),
+                             [&](double aw, double ah) {
+                                 if (mosaico)
+                                     return numero(f, "escala", 100) * o.pxPorMm / aw;
+                                 const AjusteImagen a = fitImage(aw, ah, ancho, alto, QStringLiteral("rellenar"));
+                                 return a.origen.width() > 0 ? ancho * o.pxPorMm / a.origen.width() : 1.0;
+                             })
+                : QImage();
+        const QImage* bitmap = &imagenFondo;
+        if (!imagenFondo.isNull()) {
             p.save();
             p.setOpacity(p.opacity() * numero(f, "opacidad", 1));
             p.setClipRect(papel, Qt::IntersectClip);
-            if (texto(f, "modo") == QLatin1String("mosaico")) {
+            if (mosaico) {
                 // One repeating brush in the bitmap's own proportions: a stored size could ask for millions of
                 // tiny tiles.
                 QBrush pincel(*bitmap);
@@ -812,12 +928,42 @@ void PintorPanel::dibujarTipo(QPainter& p, const Json& e, const Json& panel, con
 void PintorPanel::dibujar(QPainter& p, const Json& panel, const OpcionesPanel& o)
 {
     const double ancho = numero(panel, "ancho", 594), alto = numero(panel, "alto", 841);
+    avanzar(o.progreso, 0, 1);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(QRectF(0, 0, ancho, alto), Qt::IntersectClip);
-    fondo(p, panel, o, ancho, alto);
-    for (const Json& e : panel.value("elementos", Json::array())) {
+    static const Json ninguno = Json::array();
+    const auto lista = panel.find("elementos");
+    const Json& elementos = lista != panel.end() && lista->is_array() ? *lista : ninguno;
+    if (o.progreso && ancho > 0 && alto > 0 && o.pxPorMm > 0) {
+        // A stop must not wait for a whole sheet's background: it is painted in strips of about two million
+        // pixels, each clipped to its share so the strips meet exactly.
+        const double franja = std::max(1.0, 2e6 / (ancho * o.pxPorMm) / o.pxPorMm);
+        for (double y = 0; y < alto; y += franja) {
+            try {
+                avanzar(o.progreso, 0, 1);
+            } catch (...) {
+                p.restore();
+                throw;
+            }
+            p.save();
+            p.setClipRect(QRectF(0, y, ancho, std::min(franja, alto - y)), Qt::IntersectClip);
+            fondo(p, panel, o, ancho, alto);
+            p.restore();
+        }
+    } else {
+        fondo(p, panel, o, ancho, alto);
+    }
+    qint64 hechos = 0;
+    for (const Json& e : elementos) {
+        // A stop leaves the painter as it found it.
+        try {
+            avanzar(o.progreso, hechos++, qint64(elementos.size()));
+        } catch (...) {
+            p.restore();
+            throw;
+        }
         if (!e.is_object() || marca(e, "oculto"))
             continue;
         const double w = numero(e, "ancho", 50), h = numero(e, "alto", 50);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progreso.h"
 #include "models/dibujo.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace vellisca {
@@ -27,6 +29,13 @@ struct OpcionesPanel {
     std::optional<QHash<QString, EntradaPlano>> planos; // absent while the drawings still load
     bool marcadores = false;       // placeholders in empty or unavailable frames
     bool cache = false;            // reuse element rasters and reduced copies from cacheRaster()
+    // For an export: a bitmap missing from `imagenes` is asked for here when its frame or the background is drawn,
+    // with the longer side it needs to cover what it is drawn on (0: whole), and let go once drawn, so only one
+    // picture is in memory at a time and none larger than it shows. Nothing when it cannot be read.
+    std::function<std::optional<QImage>(const QString& id, int ladoMaximo)> cargarImagen;
+    // Asked before each element (elements drawn, elements in all); answering false stops the drawing with
+    // OperacionCancelada.
+    Progreso progreso;
 };
 
 // Draws panels onto any painter whose transform maps 1 unit to 1 mm of paper from its top-left corner: the

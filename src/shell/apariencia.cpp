@@ -1,13 +1,12 @@
 #include "shell/apariencia.h"
 
 #include "base/ajustes.h"
+#include "render/fuentes_panel.h"
 #include "shell/aviso_flotante.h"
 #include "shell/hoja_estilo.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPalette>
-#include <QResource>
 
 #include <cmath>
 
@@ -130,16 +129,8 @@ void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)
 
 void Apariencia::cargarFuentes()
 {
-    // The resources are stored uncompressed, so each font is handed over in place, without a copy.
-    for (const char* archivo : {":/fuentes/Montserrat_600SemiBold.ttf", ":/fuentes/Montserrat_700Bold.ttf",
-                                ":/fuentes/Montserrat_800ExtraBold.ttf"}) {
-        const QResource recurso(QString::fromLatin1(archivo));
-        if (recurso.isValid() && recurso.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                reinterpret_cast<const char*>(recurso.data()), static_cast<qsizetype>(recurso.size())));
-        else
-            QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
-    }
+    // The window's titles and the panels share the built-in faces.
+    loadPanelFonts();
 }
 
 QFont Apariencia::fuenteTitulo(int pixeles, int peso)

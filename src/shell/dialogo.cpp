@@ -54,7 +54,8 @@ Dialogo::Dialogo(const QString& titulo, QWidget* ventana, int ancho)
             emergente->close();
             return;
         }
-        cerrar();
+        if (cerrable_)
+            cerrar();
     });
 
     parentWidget()->installEventFilter(this);
@@ -122,7 +123,7 @@ void Dialogo::paintEvent(QPaintEvent*)
 
 void Dialogo::mousePressEvent(QMouseEvent* evento)
 {
-    if (!caja_->geometry().contains(evento->position().toPoint()))
+    if (cerrable_ && !caja_->geometry().contains(evento->position().toPoint()))
         cerrar();
 }
 

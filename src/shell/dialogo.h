@@ -26,6 +26,9 @@ public:
 
     void abrir();
     void cerrar();
+    // While false, Escape and a press on the backdrop leave the dialog open (work that must not be left midway);
+    // cerrar() still closes it.
+    void setCerrable(bool cerrable) { cerrable_ = cerrable; }
 
 signals:
     void cerrado();
@@ -44,6 +47,7 @@ private:
     QFrame* caja_;
     QVBoxLayout* contenido_;
     bool cerrando_ = false;
+    bool cerrable_ = true;
 };
 
 } // namespace vellisca

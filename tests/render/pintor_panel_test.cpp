@@ -384,3 +384,102 @@ TEST(RenderPanel, ColorYLuminosidadCompuestosAMano)
         EXPECT_NE(obtenido, capa) << modo; // not simply painted over
     }
 }
+
+TEST(RenderPanel, SinCacheUnDesvanecidoMayorQueElTopeSeHaceEnBandasAResolucionCompleta)
+{
+    // A 520 × 480 mm photo of one-pixel stripes at 10 px/mm is 5200 × 4800 px, above the 24 MP of an element raster:
+    // drawn in bands, the stripes stay sharp and the fade runs on without a seam where the bands meet (row 4611).
+    QImage rayas(5200, 4800, QImage::Format_Grayscale8);
+    for (int y = 0; y < rayas.height(); ++y) {
+        uchar* fila = rayas.scanLine(y);
+        for (int x = 0; x < rayas.width(); ++x)
+            fila[x] = x % 2 ? 255 : 0;
+    }
+    const QString id = QString(64, u'b');
+    Json foto = elemento(Json{{"tipo", "imagen"}, {"x", 0}, {"y", 0}, {"ancho", 520}, {"alto", 480},
+                              {"archivo", {{"id", id.toStdString()}, {"nombre", "rayas.png"}, {"ancho", 5200},
+                                           {"alto", 4800}}}});
+    foto["desvanecer"] = Json{{"direccion", "arriba"}, {"cantidad", 1}};
+    // Only the rows from 420 mm down are looked at: the canvas shows that strip.
+    QImage lienzo(5200, 600, QImage::Format_ARGB32_Premultiplied);
+    lienzo.fill(Qt::transparent);
+    {
+        QPainter p(&lienzo);
+        p.scale(10, 10);
+        p.translate(0, -420);
+        OpcionesPanel opciones;
+        opciones.pxPorMm = 10;
+        opciones.imagenes.insert(id, rayas);
+        renderPanel(p, panelCon({foto}, Json{{"tipo", "color"}, {"color", "#ffffff"}}, 520, 480), opciones);
+    }
+    for (const int y : {0, 200, 409, 410, 411, 412, 413, 599}) {
+        const double alfa = (y + 4200 + 0.5) / 4800;
+        SCOPED_TRACE(y);
+        EXPECT_NEAR(lienzo.pixelColor(1000, y).red(), 255 * (1 - alfa), 2);
+        EXPECT_GE(lienzo.pixelColor(1001, y).red(), 253);
+    }
+}
+
+TEST(RenderPanel, UnaFusionAManoMayorQueElTopeSeComponeEnBandas)
+{
+    const QColor fondo(200, 100, 50), capa(50, 150, 220);
+    const auto hoja = [&](double ancho, double alto) {
+        Json e = elemento(Json{{"tipo", "forma"}, {"forma", "rect"}, {"x", 0}, {"y", 0}, {"ancho", ancho},
+                               {"alto", alto}, {"relleno", capa.name().toStdString()}, {"grosor", 0}});
+        e["fusion"] = "color";
+        return panelCon({e}, Json{{"tipo", "color"}, {"color", fondo.name().toStdString()}}, ancho, alto);
+    };
+    const QColor esperado = pintar(hoja(100, 100), 1).pixelColor(50, 50);
+    ASSERT_NE(esperado, capa);
+    // 5200 × 4800 px: the layer would be 25 MP, so it is composited in two bands.
+    const QImage grande = pintar(hoja(520, 480), 10);
+    for (const int y : {0, 2000, 4610, 4611, 4612, 4799}) {
+        SCOPED_TRACE(y);
+        const QColor c = grande.pixelColor(2600, y);
+        EXPECT_NEAR(c.red(), esperado.red(), 1);
+        EXPECT_NEAR(c.green(), esperado.green(), 1);
+        EXPECT_NEAR(c.blue(), esperado.blue(), 1);
+    }
+}
+
+TEST(RenderPanel, FondoEnMosaicoConLasProporcionesDelMapaDeBits)
+{
+    // A 40 × 20 px picture, red on its left half and blue on its right, in tiles 20 mm wide: each tile is 10 mm
+    // tall whatever size the file record claims, and rows start at the top-left corner.
+    QImage baldosa(40, 20, QImage::Format_RGB32);
+    baldosa.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            baldosa.setPixelColor(x, y, Qt::red);
+    const QString id = QString(64, u'c');
+    const Json fondo{{"tipo", "imagen"}, {"color", "#ffffff"}, {"modo", "mosaico"}, {"escala", 20}, {"opacidad", 1},
+                     {"archivo", {{"id", id.toStdString()}, {"nombre", "baldosa.png"}, {"ancho", 1}, {"alto", 100000}}}};
+    const Json panel = panelCon({}, fondo);
+    for (const bool aDemanda : {false, true}) {
+        SCOPED_TRACE(aDemanda ? "loaded when drawn" : "given");
+        QImage imagen(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter p(&imagen);
+            p.scale(10, 10);
+            OpcionesPanel opciones;
+            opciones.pxPorMm = 10;
+            if (aDemanda)
+                opciones.cargarImagen = [&](const QString& pedido, int) -> std::optional<QImage> {
+                    return pedido == id ? std::optional<QImage>(baldosa) : std::nullopt;
+                };
+            else
+                opciones.imagenes.insert(id, baldosa);
+            renderPanel(p, panel, opciones);
+        }
+        struct Muestra {
+            double x, y;
+            QColor color;
+        };
+        for (const Muestra& m : {Muestra{5, 5, Qt::red}, Muestra{15, 5, Qt::blue}, Muestra{25, 15, Qt::red},
+                                 Muestra{35, 95, Qt::blue}, Muestra{85, 55, Qt::red}}) {
+            SCOPED_TRACE(testing::Message() << m.x << "," << m.y);
+            EXPECT_EQ(en(imagen, m.x, m.y), m.color);
+        }
+    }
+}
