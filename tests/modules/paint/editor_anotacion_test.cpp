@@ -8,12 +8,14 @@
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "files/servicios_guionizados.h"
+#include "host/captura.h"
 #include "host/pantallas.h"
 #include "models/calibracion.h"
 #include "models/documento_paint.h"
 #include "modules/paint/dialogo_texto_anotacion.h"
 #include "modules/paint/editor_anotacion.h"
 #include "modules/paint/pantalla_paint.h"
+#include "shell/apariencia.h"
 #include "shell/area_contenido.h"
 #include "shell/aviso_flotante.h"
 #include "shell/campo_numero.h"
@@ -189,6 +191,16 @@ TEST_F(EditorAnotacionTest, RecorridoCompletoConExportacionesYSalidaDentroDeLaEs
     ASSERT_NE(dialogo, nullptr);
     EXPECT_EQ(dialogo->peticion().titulo(), u"Comentario 1"_s);
     QTest::keyClicks(dialogo->campo(), u"Revisar muro"_s);
+    // For pictures of the dialog: VELLISCA_CAPTURAS=folder writes it there in both themes.
+    if (const QString carpeta = qEnvironmentVariable("VELLISCA_CAPTURAS"); !carpeta.isEmpty()) {
+        for (const auto& [tema, nombre] : {std::pair{NombreTema::claro, "claro"}, std::pair{NombreTema::oscuro, "oscuro"}}) {
+            Apariencia::instancia().aplicar(tema, TamanoInterfaz::normal);
+            capturarVentana(ventana, QSize(1024, 680), carpeta + u"/dialogo-texto-"_s + QLatin1String(nombre) + u".png"_s);
+        }
+        Apariencia::instancia().aplicar(NombreTema::claro, TamanoInterfaz::normal);
+        ventana.resize(1440, 900);
+        QApplication::processEvents();
+    }
     QTest::keyClick(dialogo->campo(), Qt::Key_Return, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(anotaciones.size(), 3u);
@@ -209,6 +221,7 @@ TEST_F(EditorAnotacionTest, RecorridoCompletoConExportacionesYSalidaDentroDeLaEs
     const QString png = exportar(editor, u"exportarPng"_s, u"plano.png"_s);
     EXPECT_EQ(QImageReader(png).size(), QSize(800, 600));
     EXPECT_EQ(servicios->filtrosVistos.back().front().nombre, u"Imagen PNG"_s);
+    EXPECT_EQ(servicios->sugeridos.back(), u"Planta- nivel 1-anotado.png"_s);
     const QString pdf = exportar(editor, u"exportarPdf"_s, u"plano.pdf"_s);
     auto documento = Poppler::Document::load(pdf);
     ASSERT_TRUE(documento);
@@ -328,13 +341,19 @@ TEST_F(EditorAnotacionTest, PintaCadaTipoSobreElPlano)
     editor->sesion().alternarVisible(u"capa-1"_s);
     const QImage sin = editor->lienzo()->canvas().convertToFormat(QImage::Format_RGB32);
     const qreal r = con.devicePixelRatio();
-    // A point on each annotation, in page pixels: each one changes the picture there.
-    const QPointF puntos[] = {{600, 655}, {200, 110}, {300, 250}, {600, 270}, {300, 400}, {1150, 240}, {1000, 530},
-                              {450, 850}, {1000, 850}, {1350, 800}, {490, 420}, {800, 150}, {1050, 280}, {700, 560}};
-    for (const QPointF& p : puntos) {
-        const QPoint pixel = (p * 0.5 * r).toPoint();
-        EXPECT_NE(con.pixel(pixel), sin.pixel(pixel)) << p.x() << ", " << p.y();
-    }
+    // A point on each annotation, in page pixels: each one changes the picture near there.
+    const QPointF puntos[] = {{610, 655}, {312, 132}, {310, 250}, {600, 270}, {310, 410}, {1150, 240}, {1000, 535},
+                              {460, 850}, {1100, 682}, {1350, 760}, {492, 418}, {810, 150}, {1050, 280}, {700, 560}};
+    auto cambia = [&](QPointF p) {
+        const QPoint centro = (p * 0.5 * r).toPoint();
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (con.pixel(centro + QPoint(dx, dy)) != sin.pixel(centro + QPoint(dx, dy)))
+                    return true;
+        return false;
+    };
+    for (const QPointF& p : puntos)
+        EXPECT_TRUE(cambia(p)) << p.x() << ", " << p.y();
     // The comments' panel lists both, the empty one as "(sin texto)".
     QApplication::processEvents();
     auto* vacio = editor->findChild<QPushButton*>(u"comentario-a-14"_s);

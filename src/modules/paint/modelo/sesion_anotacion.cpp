@@ -373,11 +373,13 @@ PeticionTexto SesionAnotacion::peticionEditar(const Json& anotacion) const
 RespuestaAnotacion SesionAnotacion::terminarMedida()
 {
     RespuestaAnotacion respuesta;
+    if (herramienta_ != H::area && herramienta_ != H::longitud)
+        return respuesta;
     const std::vector<QPointF> puntos = std::move(puntos_);
     puntos_.clear();
     flotante_.reset();
     const bool area = herramienta_ == H::area;
-    if ((herramienta_ != H::area && herramienta_ != H::longitud) || puntos.size() < (area ? 3u : 2u))
+    if (puntos.size() < (area ? 3u : 2u))
         return respuesta;
     if (area && selfIntersects(puntos)) {
         respuesta.error = u"El contorno se cruza consigo mismo: su área no es válida."_s;
@@ -421,23 +423,31 @@ bool SesionAnotacion::tecla(int tecla, Qt::KeyboardModifiers modificadores, Resp
         return rehacer(), true;
     if (ctrl || modificadores.testFlag(Qt::AltModifier))
         return false;
+    // Keys with nothing to act on go on to the widget with the focus (Enter on a button presses it).
     switch (tecla) {
     case Qt::Key_Delete:
+        if (seleccion_.isEmpty())
+            return false;
         eliminarSeleccion();
         return true;
     case Qt::Key_Backspace:
-        if (puntos_.empty())
-            eliminarSeleccion();
-        else
+        if (!puntos_.empty()) {
             puntos_.pop_back();
-        if (puntos_.empty())
-            flotante_.reset();
+            if (puntos_.empty())
+                flotante_.reset();
+            return true;
+        }
+        if (seleccion_.isEmpty())
+            return false;
+        eliminarSeleccion();
         return true;
     case Qt::Key_Escape:
         cancelar();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (puntos_.empty())
+            return false;
         respuesta = terminarMedida();
         return true;
     default:
