@@ -339,7 +339,7 @@ QString etiquetaCota(const Json& cota, const OpcionesEtiqueta& opciones)
     if (opciones.calibracion)
         return QStringLiteral("%1 %2").arg(formatearNumero(measuredDistance(*opciones.calibracion, a, b, opciones.unidad)),
                                           opciones.unidad);
-    return formatearNumero(redondear(distance(a, b)), 0) + QStringLiteral(" px (sin calibrar)");
+    return formatearNumero(redondearA(distance(a, b), 0), 0) + QStringLiteral(" px (sin calibrar)");
 }
 
 QString etiquetaMedida(const Json& medida, const OpcionesEtiqueta& opciones)
@@ -359,8 +359,8 @@ QString etiquetaMedida(const Json& medida, const OpcionesEtiqueta& opciones)
 TamanosPagina tamanosParaPagina(double ancho, double alto)
 {
     const double lado = std::max(ancho, alto);
-    return {std::max(2.0, redondear(lado / 700)), std::max(12.0, redondear(lado / 120)),
-            std::max(16.0, redondear(lado / 70)), std::max(12.0, redondear(lado / 90))};
+    return {std::max(2.0, redondearA(lado / 700, 0)), std::max(12.0, redondearA(lado / 120, 0)),
+            std::max(16.0, redondearA(lado / 70, 0)), std::max(12.0, redondearA(lado / 90, 0))};
 }
 
 } // namespace vellisca

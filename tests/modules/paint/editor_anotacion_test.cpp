@@ -23,6 +23,7 @@
 #include "shell/lienzo.h"
 #include "shell/trabajo_con_progreso.h"
 #include "store/colecciones.h"
+#include "store/documento_enlazado.h"
 
 #include <poppler-qt6.h>
 
@@ -190,6 +191,8 @@ TEST_F(EditorAnotacionTest, RecorridoCompletoConExportacionesYSalidaDentroDeLaEs
     auto* dialogo = ventana.findChild<DialogoTextoAnotacion*>();
     ASSERT_NE(dialogo, nullptr);
     EXPECT_EQ(dialogo->peticion().titulo(), u"Comentario 1"_s);
+    // Typed where the student types: with the focus in the field, a space is a space and not the canvas's pan.
+    dialogo->campo()->setFocus();
     QTest::keyClicks(dialogo->campo(), u"Revisar muro"_s);
     // For pictures of the dialog: VELLISCA_CAPTURAS=folder writes it there in both themes.
     if (const QString carpeta = qEnvironmentVariable("VELLISCA_CAPTURAS"); !carpeta.isEmpty()) {
