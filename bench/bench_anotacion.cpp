@@ -100,9 +100,13 @@ PlanoAnotado planoAnotado()
     return plano;
 }
 
+// A pan of 12 px right and 5 px down per frame that turns back every 40 frames, so the page stays in view at
+// every zoom and the fitted frames are not frames of an empty desk.
 Vista paso(const Vista& inicio, int i)
 {
-    return Vista{inicio.zoom, inicio.x - 12.0 * i, inicio.y - 5.0 * i};
+    const int fase = i % 80;
+    const double n = fase < 40 ? fase : 80 - fase;
+    return Vista{inicio.zoom, inicio.x - 12.0 * n, inicio.y - 5.0 * n};
 }
 
 } // namespace
