@@ -1,5 +1,6 @@
 #include "modules/paint/pantalla_paint.h"
 
+#include "modules/paint/editor_anotacion.h"
 #include "modules/paint/vista_editor.h"
 #include "shell/vacio.h"
 
@@ -66,8 +67,7 @@ QWidget* PantallaPaint::crearEditorDibujo(const QString& id)
 
 QWidget* PantallaPaint::crearEditorAnotacion(const QString& id)
 {
-    Q_UNUSED(id);
-    return new Vacio(QStringLiteral("pen-tool"), QStringLiteral("La anotación de planos estará disponible en una próxima versión."), this);
+    return new EditorAnotacion(id, this);
 }
 
 QWidget* PantallaPaint::crearInicio()
