@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -192,6 +193,9 @@ double medirArrastre(EditorDibujo& editor, const std::vector<QString>& ids, cons
         }));
     }
     enviar(lienzo, QEvent::MouseButtonRelease, inicio + QPointF(120, 60), Qt::NoButton);
+    // A drag that never started (the press missed its elements) would measure nothing: say so.
+    if (!editor.historial().puedeDeshacer())
+        std::fprintf(stderr, "El arrastre de %zu elementos no movió nada.\n", ids.size());
     editor.deshacer();
     return bench::mediana(tiempos) * 1000;
 }
@@ -256,24 +260,41 @@ int main(int argc, char** argv)
         std::vector<QString> cincuenta;
         QPointF agarreUno;
         QPointF agarreCincuenta;
+        // Drags with the whole sheet in view, on symbols the pointer picks where they are (no room area of a
+        // higher layer over them).
+        editor.ajustarHoja();
+        lienzo->fotograma();
+        const double t = 6 / editor.vista().zoom;
+        const QRectF dentro = QRectF(lienzo->rect()).adjusted(40, 40, -200, -100);
         for (const ElementoDibujo& e : grande.elementos) {
-            if (uno.empty() && e.tipo == TipoElemento::simbolo) {
+            if (e.tipo != TipoElemento::simbolo || !dentro.contains(editor.vista().aPantalla(e.p)))
+                continue;
+            const ElementoDibujo* tocado = elementoEn(grande, e.p, t);
+            const bool agarrable = tocado && tocado->id == e.id;
+            if (uno.empty() && agarrable) {
                 uno = {e.id};
                 agarreUno = e.p;
             }
-            if (e.tipo == TipoElemento::simbolo && cincuenta.size() < 50) {
+            if (cincuenta.size() < 50) {
                 cincuenta.push_back(e.id);
-                agarreCincuenta = e.p;
+                if (agarrable)
+                    agarreCincuenta = e.p;
             }
         }
+        // The 50 are grabbed by the same symbol as the single drag, which the pointer surely picks.
+        if (!uno.empty() && std::find(cincuenta.begin(), cincuenta.end(), uno.front()) == cincuenta.end()) {
+            cincuenta.pop_back();
+            cincuenta.insert(cincuenta.begin(), uno.front());
+        }
+        agarreCincuenta = agarreUno;
         const double uno_ms = medirArrastre(editor, uno, agarreUno);
         const double cincuenta_ms = medirArrastre(editor, cincuenta, agarreCincuenta);
         std::printf("Editor de dibujo, %zu elementos, mediana por fotograma (piso de un fotograma a 60 Hz: 16.7 ms)\n",
                     grande.elementos.size());
         std::printf("  desplazar la vista      %7.2f ms\n", bench::mediana(paneo) * 1000);
         std::printf("  zoom con la rueda       %7.2f ms\n", bench::mediana(rueda) * 1000);
-        std::printf("  arrastrar 1 elemento    %7.2f ms\n", uno_ms);
-        std::printf("  arrastrar 50 elementos  %7.2f ms\n", cincuenta_ms);
+        std::printf("  arrastrar %zu elemento    %7.2f ms\n", uno.size(), uno_ms);
+        std::printf("  arrastrar %zu elementos  %7.2f ms\n", cincuenta.size(), cincuenta_ms);
     }
     establecerAlmacen(nullptr);
     return 0;

@@ -119,8 +119,8 @@ void EditorDibujo::construir()
     auto* barra = new QWidget;
     barra->setObjectName(u"barraDibujo"_s);
     auto* fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(8, 6, 8, 6);
-    fila->setSpacing(4);
+    fila->setContentsMargins(4, 6, 4, 6);
+    fila->setSpacing(2);
     auto boton = [&](const QString& icono_, const QString& texto, const QString& ayuda) {
         auto* b = new QToolButton;
         if (!icono_.isEmpty())
@@ -139,8 +139,9 @@ void EditorDibujo::construir()
     volver->setAccessibleName(u"Volver a Vellisca Paint"_s);
     connect(volver, &QToolButton::clicked, this, [] { irA(u"paint"_s); });
     nombre_ = new QLineEdit;
-    nombre_->setMinimumWidth(120);
-    nombre_->setMaximumWidth(260);
+    nombre_->setMinimumWidth(70);
+    nombre_->setMaximumWidth(240);
+    nombre_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fila->addWidget(nombre_);
     connect(nombre_, &QLineEdit::textEdited, this, [this](const QString& texto) {
         Dibujo nuevo = dibujo_;
@@ -151,6 +152,8 @@ void EditorDibujo::construir()
     interiorismoBoton_ = boton({}, u"Interiorismo"_s, u"Ambientes, pisos, mobiliario, colores y decoración"_s);
     arquitectura_->setCheckable(true);
     interiorismoBoton_->setCheckable(true);
+    for (QAbstractButton* b : {arquitectura_, interiorismoBoton_})
+        b->setMinimumWidth(b->sizeHint().width());
     auto* modos = new QButtonGroup(this);
     modos->addButton(arquitectura_);
     modos->addButton(interiorismoBoton_);
@@ -195,6 +198,8 @@ void EditorDibujo::construir()
     fila->addWidget(guardado_);
     auto* paneles = boton(u"send"_s, u"Enviar a Paneles"_s, u"Enviar a Paneles"_s);
     auto* exportarBoton = boton(u"download"_s, u"Exportar"_s, u"Exportar"_s);
+    paneles_ = paneles;
+    exportar_ = exportarBoton;
     connect(paneles, &QAbstractButton::clicked, this, [this] {
         if (enlace_)
             enlace_->guardarYa();
@@ -255,6 +260,8 @@ void EditorDibujo::construir()
     estadoLinea_ = new QLabel;
     estadoLinea_->setObjectName(u"estadoDibujo"_s);
     estadoLinea_->setContentsMargins(10, 4, 10, 4);
+    // A long help text is cut at the edge instead of widening the screen.
+    estadoLinea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pilaZona->addWidget(estadoLinea_);
     columna->addWidget(zona, 1);
 
@@ -299,15 +306,28 @@ void EditorDibujo::cargar()
     registrarReciente({dibujo_.nombre, u"paint"_s, u"dibujo"_s, id_, u"plano"_s});
     cargarReferencia();
     nombre_->setText(dibujo_.nombre);
+    nombre_->setCursorPosition(0);
     actualizarHerramientas();
     actualizarBarra();
     invalidarHoja();
+}
+
+void EditorDibujo::resizeEvent(QResizeEvent* evento)
+{
+    // In a narrow window the two export buttons keep only their icons, so the top bar still fits.
+    const Qt::ToolButtonStyle estilo = width() < 1100 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    for (QToolButton* b : {paneles_, exportar_})
+        if (b)
+            b->setToolButtonStyle(estilo);
+    VistaEditor::resizeEvent(evento);
 }
 
 bool EditorDibujo::antesDeSalir()
 {
     if (!cargado_ || !enlace_)
         return true;
+    if (std::exchange(pendienteArrastre_, false))
+        enlace_->cambiar(dibujoAJson(dibujo_));
     if (cajaTexto_)
         cerrarTexto(true);
     // Whichever way the student leaves (back, the sidebar, a route, closing the window) the thumbnail is made
@@ -336,7 +356,11 @@ void EditorDibujo::aplicar(const Dibujo& dibujo, const QString& clave)
         return;
     historial_.registrar(dibujo_, clave, reloj_.elapsed());
     mostrarDibujo(dibujo, false);
-    enlace_->cambiar(dibujoAJson(dibujo_));
+    // A drag hands its result to the binding once, on release, instead of writing the document out per move.
+    if (ocultosArrastre_.isEmpty())
+        enlace_->cambiar(dibujoAJson(dibujo_));
+    else
+        pendienteArrastre_ = true;
 }
 
 void EditorDibujo::deshacer()
@@ -362,6 +386,7 @@ void EditorDibujo::mostrarDibujo(const Dibujo& dibujo, bool desdeHistorial)
     dibujo_ = dibujo;
     seleccion_.depurar(dibujo_);
     puntosValidos_ = false;
+    limitesValidos_ = false;
     const QString referenciaAhora = dibujo_.referencia ? dibujo_.referencia->archivoId() : QString();
     if (referenciaAhora != referenciaAntes)
         cargarReferencia();
@@ -1141,6 +1166,8 @@ void EditorDibujo::soltar(const QPointF& pantalla, Qt::KeyboardModifiers mods)
         ocultosArrastre_.clear();
         invalidarHoja();
     }
+    if (std::exchange(pendienteArrastre_, false) && enlace_)
+        enlace_->cambiar(dibujoAJson(dibujo_));
     lienzo_->redibujar();
 }
 
@@ -1594,6 +1621,28 @@ void EditorDibujo::pintarHoja(QPainter& pintor, const VistaDibujo& v)
     o.ocultos = ocultosArrastre_;
     if (!textoEditado_.isEmpty())
         o.ocultos.insert(textoEditado_);
+    // Only what reaches the part being painted (a whole frame, or the strips a pan uncovers) is drawn. The margin
+    // keeps a wall's neighbours, which shape its mitred corners, and line weights at the edge.
+    const QRectF zona = pintor.hasClipping() ? pintor.clipBoundingRect() : QRectF(0, 0, lienzo_->width(), lienzo_->height());
+    if (!limitesValidos_) {
+        limites_.clear();
+        limites_.reserve(dibujo_.elementos.size());
+        for (const ElementoDibujo& e : dibujo_.elementos) {
+            auto l = limitesElemento(e, dibujo_.elementos);
+            if (l && e.tipo == TipoElemento::texto) {
+                const double alto = papelAMetros(e.tamano, dibujo_.escala);
+                const double ancho = std::max<qsizetype>(1, e.texto.size()) * alto * 0.6 + alto;
+                *l = {l->x0 - ancho, l->y0 - ancho, l->x1 + ancho, l->y1 + ancho};
+            }
+            limites_.push_back(l ? QRectF(QPointF(l->x0, l->y0), QPointF(l->x1, l->y1)) : QRectF());
+        }
+        limitesValidos_ = true;
+    }
+    const double margen = 1 + 8 / v.zoom;
+    const QRectF metros = QRectF(v.aMetros(zona.topLeft()), v.aMetros(zona.bottomRight())).adjusted(-margen, -margen, margen, margen);
+    for (size_t i = 0; i < dibujo_.elementos.size() && i < limites_.size(); ++i)
+        if (!limites_[i].isNull() && !limites_[i].intersects(metros) && !(limites_[i].width() == 0 && limites_[i].height() == 0 && metros.contains(limites_[i].topLeft())))
+            o.ocultos.insert(dibujo_.elementos[i].id);
     dibujarHoja(pintor, dibujo_, o);
     pintor.restore();
 }

@@ -81,6 +81,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void keyReleaseEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -181,6 +182,9 @@ private:
     QString referenciaId_;
     std::vector<QPointF> puntosIman_;
     bool puntosValidos_ = false;
+    std::vector<QRectF> limites_; // each element's bounds, in list order
+    bool limitesValidos_ = false;
+    bool pendienteArrastre_ = false;
     QSet<QString> ocultosArrastre_;
     std::vector<QString> seleccionMovil_;
     EntradaLapiz lapiz_;
@@ -206,6 +210,8 @@ private:
     QAbstractButton* interiorismoBoton_ = nullptr;
     QLabel* escala_ = nullptr;
     QWidget* guardado_ = nullptr;
+    QToolButton* paneles_ = nullptr;
+    QToolButton* exportar_ = nullptr;
     QMap<QString, QToolButton*> botones_;
     QMap<QString, QLabel*> grupos_;
     LienzoDibujo* lienzo_ = nullptr;
