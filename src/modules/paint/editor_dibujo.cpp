@@ -1634,14 +1634,16 @@ void EditorDibujo::pintarHoja(QPainter& pintor, const VistaDibujo& v)
                 const double ancho = std::max<qsizetype>(1, e.texto.size()) * alto * 0.6 + alto;
                 *l = {l->x0 - ancho, l->y0 - ancho, l->x1 + ancho, l->y1 + ancho};
             }
-            limites_.push_back(l ? QRectF(QPointF(l->x0, l->y0), QPointF(l->x1, l->y1)) : QRectF());
+            // A level line has no height, and an empty rectangle intersects nothing: each box gets a millimetre.
+            limites_.push_back(l ? QRectF(QPointF(l->x0, l->y0), QPointF(l->x1, l->y1)).adjusted(-1e-3, -1e-3, 1e-3, 1e-3)
+                                 : QRectF());
         }
         limitesValidos_ = true;
     }
     const double margen = 1 + 8 / v.zoom;
     const QRectF metros = QRectF(v.aMetros(zona.topLeft()), v.aMetros(zona.bottomRight())).adjusted(-margen, -margen, margen, margen);
     for (size_t i = 0; i < dibujo_.elementos.size() && i < limites_.size(); ++i)
-        if (!limites_[i].isNull() && !limites_[i].intersects(metros) && !(limites_[i].width() == 0 && limites_[i].height() == 0 && metros.contains(limites_[i].topLeft())))
+        if (!limites_[i].isNull() && !limites_[i].intersects(metros))
             o.ocultos.insert(dibujo_.elementos[i].id);
     dibujarHoja(pintor, dibujo_, o);
     pintor.restore();

@@ -268,3 +268,19 @@ TEST_F(EditorDibujoTest, AMissingRecordSaysSo)
             && l->text() == u"No se encontró el dibujo. Puede haberse eliminado (revisa la papelera en Configuración)."_s;
     EXPECT_TRUE(dicho);
 }
+
+TEST_F(EditorDibujoTest, ALevelLineIsNotCulledFromTheFrame)
+{
+    tecla(Qt::Key_L);
+    clic({2, 3});
+    clic({6, 3});
+    ASSERT_EQ(editor->dibujo().elementos.size(), 1u);
+    editor->seleccion().limpiar();
+    editor->elegirHerramienta(u"mano"_s);
+    const QImage cuadro = editor->lienzo()->fotograma();
+    const QPoint medio = px({4, 3}) * cuadro.devicePixelRatio();
+    int oscuros = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        oscuros += qGray(cuadro.pixel(medio + QPoint(0, dy))) < 128;
+    EXPECT_GT(oscuros, 0);
+}
