@@ -1,6 +1,7 @@
 #include "modules/paint/pantalla_paint.h"
 
 #include "modules/paint/editor_anotacion.h"
+#include "modules/paint/editor_dibujo.h"
 #include "modules/paint/vista_editor.h"
 #include "shell/vacio.h"
 
@@ -61,8 +62,7 @@ void PantallaPaint::poner(QWidget* vista)
 
 QWidget* PantallaPaint::crearEditorDibujo(const QString& id)
 {
-    Q_UNUSED(id);
-    return new Vacio(QStringLiteral("pen-tool"), QStringLiteral("El editor de dibujo estará disponible en una próxima versión."), this);
+    return new EditorDibujo(id, this);
 }
 
 QWidget* PantallaPaint::crearEditorAnotacion(const QString& id)
