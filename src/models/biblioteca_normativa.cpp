@@ -125,7 +125,7 @@ BibliotecaNormativa loadLibrary(Almacen& almacen, CacheTextosNorma* cache)
     for (auto& par : textos)
         if (!par.second)
             faltan.push_back(&par);
-    QtConcurrent::blockingMap(faltan, [&almacen](Par* par) {
+    QtConcurrent::blockingMap(&trabajadoresNormativa(), faltan, [&almacen](Par* par) {
         par->second = PaginasNorma::de(readPageTexts(almacen, par->first).value_or(QStringList()));
     });
     for (const auto* par : faltan)

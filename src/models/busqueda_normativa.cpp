@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -262,6 +263,18 @@ void ordenar(std::vector<ResultadoNorma>& resultados)
 
 } // namespace
 
+QThreadPool& trabajadoresNormativa()
+{
+    // Its own pool: the callers already run on the global one, and waiting there for work queued behind
+    // themselves would leave every thread waiting.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return p;
+    }();
+    return *pool;
+}
+
 std::shared_ptr<const PaginasNorma> PaginasNorma::de(const QStringList& paginas)
 {
     auto t = std::make_shared<PaginasNorma>();
@@ -480,7 +493,7 @@ std::vector<ResultadoNorma> searchLibraryParalela(const std::vector<DocumentoBus
     std::vector<std::size_t> indices(partes.size());
     for (std::size_t i = 0; i < indices.size(); ++i)
         indices[i] = i;
-    QtConcurrent::blockingMap(indices, [&](std::size_t trozo) {
+    QtConcurrent::blockingMap(&trabajadoresNormativa(), indices, [&](std::size_t trozo) {
         const std::size_t fin = std::min(documentos.size(), (trozo + 1) * porTrozo);
         for (std::size_t i = trozo * porTrozo; i < fin; ++i) {
             if (cancelada && cancelada())

@@ -11,7 +11,12 @@
 #include <optional>
 #include <vector>
 
+class QThreadPool;
+
 namespace vellisca {
+
+// The threads that share out one search or one load; never the global pool those run on.
+QThreadPool& trabajadoresNormativa();
 
 struct Articulo {
     QString numero;
