@@ -9,6 +9,7 @@
 #include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
 #include "modules/inicio/pantalla_bienvenida.h"
+#include "modules/normativa/pantalla_normativa.h"
 #include "modules/paint/pantalla_paint.h"
 #include "modules/planificador/pantalla_planificador.h"
 #include "modules/proyectos/pantalla_proyectos.h"
@@ -37,6 +38,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("biblioteca"), [](QWidget* p) { return new PantallaBiblioteca(p); }},
         {QStringLiteral("ayuda"), [](QWidget* p) { return new PantallaAyuda(p); }},
         {QStringLiteral("paint"), [](QWidget* p) { return new PantallaPaint(p); }},
+        {QStringLiteral("normativa"), [](QWidget* p) { return new PantallaNormativa(p); }},
         {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };
     return tabla;
