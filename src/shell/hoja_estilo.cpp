@@ -191,7 +191,7 @@ QLineEdit[clase="titulo-editable"]:focus { border-color: {amarillo-oscuro}; back
 QFrame[clase="fila-lista"] { background: transparent; border: none; border-bottom: 1px solid {borde}; }
 QFrame[clase="fila-lista"] QLabel { background: transparent; }
 QLabel[clase="miniatura"] { background: {fondo}; border: 1px solid {borde}; border-radius: 7px; color: {texto-3}; }
-QPushButton[clase="chip"] { border-radius: {0.9rem}; padding: {0.28rem} {0.75rem}; }
+QPushButton[clase="chip"] { border-radius: {0.7rem}; padding: {0.28rem} {0.75rem}; }  /* at most half the height, or Qt draws square corners */
 QPushButton[clase="chip"][activa="true"] { background: {amarillo}; color: #111111; border-color: {amarillo-oscuro}; }
 QPushButton[primario="true"]:disabled { background: {fondo}; color: {texto-3}; border-color: {borde}; }
 QPushButton[clase="pequeno"] { padding: {0.2rem} {0.6rem}; font-size: {0.86rem}; }
