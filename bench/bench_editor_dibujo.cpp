@@ -248,12 +248,22 @@ int main(int argc, char** argv)
                 editor.setVista(editor.vista().desplazada({i % 2 ? -7.0 : 6.0, 3.0}));
                 lienzo->fotograma();
             }));
+        // A wheel gesture shows the scaled sheet; the sharp frame follows when it rests, measured apart.
         std::vector<double> rueda;
-        for (int i = 0; i < 30; ++i)
+        std::vector<double> nitido;
+        for (int i = 0; i < 30; ++i) {
             rueda.push_back(bench::cronometrar([&] {
-                editor.setVista(editor.vista().zoomSobre({700, 400}, i % 2 ? 1 / 1.16 : 1.16));
+                editor.setVista(editor.vista().zoomSobre({700, 400}, i % 2 ? 1 / 1.16 : 1.16), true);
                 lienzo->fotograma();
             }));
+            // The sharp frame is a full render (unless the gesture came back to the last sharp zoom).
+            if (i % 6 == 2)
+                nitido.push_back(bench::cronometrar([&] {
+                    lienzo->terminarGesto();
+                    lienzo->invalidar();
+                    lienzo->fotograma();
+                }));
+        }
 
         // The first room's wall and the first 50 elements after the rooms.
         std::vector<QString> uno;
@@ -293,6 +303,8 @@ int main(int argc, char** argv)
                     grande.elementos.size());
         std::printf("  desplazar la vista      %7.2f ms\n", bench::mediana(paneo) * 1000);
         std::printf("  zoom con la rueda       %7.2f ms\n", bench::mediana(rueda) * 1000);
+        std::printf("  nítido al soltar la rueda %5.2f ms (una vez por gesto, %d ms después)\n",
+                    bench::mediana(nitido) * 1000, LienzoDibujo::esperaNitidoMs);
         std::printf("  arrastrar %zu elemento    %7.2f ms\n", uno.size(), uno_ms);
         std::printf("  arrastrar %zu elementos  %7.2f ms\n", cincuenta.size(), cincuenta_ms);
     }

@@ -469,9 +469,9 @@ const VistaDibujo& EditorDibujo::vista() const
     return lienzo_->vista();
 }
 
-void EditorDibujo::setVista(const VistaDibujo& vista)
+void EditorDibujo::setVista(const VistaDibujo& vista, bool gesto)
 {
-    lienzo_->setVista(vista);
+    lienzo_->setVista(vista, gesto);
     if (cargado_)
         porcentaje_->setText(QString::number(vista.porcentaje(dibujo_.escala)) + u" %"_s);
 }
@@ -645,9 +645,9 @@ void EditorDibujo::rueda(QWheelEvent* evento)
                                             evento->modifiers() & Qt::ControlModifier,
                                             evento->phase() != Qt::NoScrollPhase);
     if (giro.factor)
-        setVista(vista().zoomSobre(evento->position(), *giro.factor));
+        setVista(vista().zoomSobre(evento->position(), *giro.factor), true);
     else
-        setVista(vista().desplazada(giro.paneo));
+        setVista(vista().desplazada(giro.paneo), true);
     evento->accept();
 }
 
@@ -707,7 +707,7 @@ bool EditorDibujo::tactil(QTouchEvent* evento)
                 v.zoom = std::clamp(v.zoom * p.factor, VistaDibujo::zoomMinimo, VistaDibujo::zoomMaximo);
                 v.x = p.centro1.x() - m.x() * v.zoom;
                 v.y = p.centro1.y() - m.y() * v.zoom;
-                setVista(v);
+                setVista(v, true);
             } else if (dedos_.size() == 1) {
                 mover(punto.position(), evento->modifiers(), 0.5, true);
             }

@@ -62,7 +62,8 @@ public:
     void setInteriorismo(bool activo);
     bool interiorismo() const { return interiorismo_; }
     const VistaDibujo& vista() const;
-    void setVista(const VistaDibujo& vista);
+    // `gesto`: a wheel or pinch step, which may show the scaled sheet until the gesture rests.
+    void setVista(const VistaDibujo& vista, bool gesto = false);
     void ajustarHoja();
     void zoomCentro(double factor);
     LienzoDibujo* lienzo() const { return lienzo_; }

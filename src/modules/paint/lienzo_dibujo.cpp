@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -16,10 +17,24 @@ LienzoDibujo::LienzoDibujo(QWidget* padre)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(120, 120);
+    reposo_ = new QTimer(this);
+    reposo_->setSingleShot(true);
+    reposo_->setInterval(esperaNitidoMs);
+    connect(reposo_, &QTimer::timeout, this, &LienzoDibujo::terminarGesto);
 }
 
-void LienzoDibujo::setVista(const VistaDibujo& vista)
+void LienzoDibujo::terminarGesto()
 {
+    reposo_->stop();
+    enGesto_ = false;
+    update();
+}
+
+void LienzoDibujo::setVista(const VistaDibujo& vista, bool gesto)
+{
+    enGesto_ = gesto;
+    if (!gesto)
+        reposo_->stop();
     if (vista == vista_)
         return;
     vista_ = vista;
@@ -90,12 +105,35 @@ void LienzoDibujo::prepararCache()
     }
     vistaCache_ = vista_;
     valida_ = true;
+    mesa_ = cache_.pixelColor(0, 0);
+}
+
+// While the zoom changes, the last sharp sheet is shown scaled to the new view: a full render of a large drawing
+// takes far longer than a frame. The sharp render follows when the gesture rests.
+bool LienzoDibujo::pintarEscalado(QPainter& pintor)
+{
+    if (!valida_ || !enGesto_ || vista_.zoom == vistaCache_.zoom)
+        return false;
+    const double k = vista_.zoom / vistaCache_.zoom;
+    pintor.fillRect(rect(), mesa_);
+    pintor.save();
+    // A point of the old frame at s shows at s × k + (new origin − old origin × k).
+    pintor.translate(vista_.x - vistaCache_.x * k, vista_.y - vistaCache_.y * k);
+    pintor.scale(k, k);
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    pintor.drawImage(QPointF(0, 0), cache_);
+    pintor.restore();
+    ultimoRelleno_ = Relleno::escalado;
+    reposo_->start();
+    return true;
 }
 
 void LienzoDibujo::pintarFotograma(QPainter& pintor)
 {
-    prepararCache();
-    pintor.drawImage(QPointF(0, 0), cache_);
+    if (!pintarEscalado(pintor)) {
+        prepararCache();
+        pintor.drawImage(QPointF(0, 0), cache_);
+    }
     if (pintarEncima_) {
         pintor.setRenderHint(QPainter::Antialiasing);
         pintarEncima_(pintor);

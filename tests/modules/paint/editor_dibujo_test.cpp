@@ -180,6 +180,40 @@ TEST_F(EditorDibujoTest, WheelZoomsAboutThePointerAndPansOnATouchpad)
     EXPECT_EQ(editor->vista(), tras.desplazada({12, -8}));
 }
 
+TEST_F(EditorDibujoTest, AWheelZoomShowsTheScaledSheetThenASharpOneWhenItRests)
+{
+    tecla(Qt::Key_L);
+    clic({2, 3});
+    clic({6, 3});
+    editor->seleccion().limpiar();
+    editor->elegirHerramienta(u"mano"_s);
+    editor->lienzo()->fotograma();
+
+    const QPointF sobre(400, 300);
+    QWheelEvent notch(sobre, editor->lienzo()->mapToGlobal(sobre), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor->lienzo(), &notch);
+    const QImage escalado = editor->lienzo()->fotograma();
+    EXPECT_EQ(editor->lienzo()->ultimoRelleno(), LienzoDibujo::Relleno::escalado);
+    // The line is where the new view puts it, even in the scaled picture.
+    const QPoint medio = px({4, 3}) * escalado.devicePixelRatio();
+    int oscuros = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        oscuros += qGray(escalado.pixel(medio + QPoint(0, dy))) < 128;
+    EXPECT_GT(oscuros, 0);
+
+    // Once the gesture rests, the sheet is painted sharp at the new zoom, as a full render would.
+    QTest::qWait(LienzoDibujo::esperaNitidoMs + 100);
+    const QImage nitido = editor->lienzo()->fotograma();
+    EXPECT_NE(editor->lienzo()->ultimoRelleno(), LienzoDibujo::Relleno::escalado);
+    editor->lienzo()->invalidar();
+    EXPECT_EQ(editor->lienzo()->fotograma(), nitido);
+
+    // A change of view that is not a gesture (fitting the sheet) is painted sharp at once.
+    editor->ajustarHoja();
+    editor->lienzo()->fotograma();
+    EXPECT_EQ(editor->lienzo()->ultimoRelleno(), LienzoDibujo::Relleno::completo);
+}
+
 TEST_F(EditorDibujoTest, OneErasingGestureIsOneUndoAndSparesWalls)
 {
     Dibujo d = editor->dibujo();
