@@ -358,7 +358,12 @@ void HojaDibujo::dibujar(QPainter& pintor, const Dibujo& d, const OpcionesHoja& 
         dibujarCuadricula(pintor, d, opciones, m);
     dibujarReferencia(pintor, d, opciones);
 
-    const auto visible = [&](const ElementoDibujo& e) { return !opciones.ocultos.contains(e.id); };
+    const auto visible = [&](const ElementoDibujo& e) {
+        const size_t i = static_cast<size_t>(&e - d.elementos.data());
+        if (opciones.alcance && i < opciones.alcance->size() && !(*opciones.alcance)[i])
+            return false;
+        return opciones.ocultos.isEmpty() || !opciones.ocultos.contains(e.id);
+    };
     std::vector<const ElementoDibujo*> uniones;
     for (const ElementoDibujo& e : d.elementos)
         if (e.tipo == TipoElemento::muro && visible(e))

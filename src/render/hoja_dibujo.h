@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +23,9 @@ struct OpcionesHoja {
     bool bordeHoja = false;
     const QImage* referencia = nullptr; // the decoded reference picture; without it the reference is not drawn
     QSet<QString> ocultos;              // element ids to leave out
+    // By element index, which ones may be drawn at all (a view culls what lies outside the part it paints);
+    // null draws every element. Cheaper than naming thousands of ids in `ocultos`.
+    const std::vector<char>* alcance = nullptr;
 };
 
 // Paints a drawing onto a painter whose transform already maps metres to output pixels: the sheet, the grid, the

@@ -1642,9 +1642,11 @@ void EditorDibujo::pintarHoja(QPainter& pintor, const VistaDibujo& v)
     }
     const double margen = 1 + 8 / v.zoom;
     const QRectF metros = QRectF(v.aMetros(zona.topLeft()), v.aMetros(zona.bottomRight())).adjusted(-margen, -margen, margen, margen);
+    std::vector<char> alcance(dibujo_.elementos.size(), 1);
     for (size_t i = 0; i < dibujo_.elementos.size() && i < limites_.size(); ++i)
         if (!limites_[i].isNull() && !limites_[i].intersects(metros))
-            o.ocultos.insert(dibujo_.elementos[i].id);
+            alcance[i] = 0;
+    o.alcance = &alcance;
     dibujarHoja(pintor, dibujo_, o);
     pintor.restore();
 }

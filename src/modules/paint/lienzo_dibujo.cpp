@@ -89,13 +89,15 @@ void LienzoDibujo::prepararCache()
         const QRectF todo(0, 0, width(), height());
         QRegion descubierta(todo.toAlignedRect());
         descubierta -= todo.translated(paso).toAlignedRect();
-        // One pixel of overlap hides the seam antialiasing leaves at a strip's edge.
-        QRegion ampliada;
-        for (const QRect& r : descubierta)
-            ampliada += r.adjusted(-1, -1, 1, 1);
-        pintor.setClipRegion(ampliada);
+        // Strip by strip, so the painter culls to each thin strip: a diagonal pan uncovers an L whose bounding box is
+        // the whole view. One pixel of overlap hides the seam antialiasing leaves at a strip's edge.
         pintor.setRenderHint(QPainter::Antialiasing);
-        pintarHoja_(pintor, vista_);
+        for (const QRect& r : descubierta) {
+            pintor.save();
+            pintor.setClipRect(r.adjusted(-1, -1, 1, 1));
+            pintarHoja_(pintor, vista_);
+            pintor.restore();
+        }
         ultimoRelleno_ = Relleno::desplazado;
     } else {
         QPainter pintor(&cache_);
