@@ -26,7 +26,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace vellisca {
 
@@ -35,6 +38,21 @@ using H = HerramientaAnotacion;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// A line edit that says when it takes the focus, so choosing a layer is one click on its name.
+class CampoNombreCapa : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> alEnfocar;
+
+protected:
+    void focusInEvent(QFocusEvent* evento) override
+    {
+        QLineEdit::focusInEvent(evento);
+        if (alEnfocar)
+            alEnfocar();
+    }
+};
 
 QLabel* texto(const QString& contenido, const QString& clase = {})
 {
@@ -372,14 +390,28 @@ void PanelAnotacion::construirCapas()
         candado->setAccessibleName(candado->toolTip());
         connect(candado, &QAbstractButton::clicked, this, [this, id] { sesion().alternarBloqueo(id); });
         linea->addWidget(candado);
-        auto* nombre = new QPushButton(QString::fromStdString(capa.value("nombre", "")));
+        // The name is a field: focusing it makes the layer active, and what is typed renames it.
+        auto* nombre = new CampoNombreCapa(QString::fromStdString(capa.value("nombre", "")));
         nombre->setObjectName(u"nombreCapa"_s);
-        nombre->setFlat(true);
+        nombre->setProperty("capa", id);
         nombre->setToolTip(u"Clic para usar esta capa"_s);
-        nombre->setStyleSheet(u"text-align: left;"_s);
-        connect(nombre, &QPushButton::clicked, this, [this, id] {
-            sesion().setCapaActiva(id);
-            reconstruir();
+        nombre->setAccessibleName(u"Nombre de la capa"_s);
+        nombre->setMaxLength(60);
+        nombre->alEnfocar = [this, id] {
+            if (sesion().capaActiva() != id) {
+                sesion().setCapaActiva(id);
+                // The rows are rebuilt to show the new active layer; the student keeps typing in its name.
+                QTimer::singleShot(0, this, [this, id] {
+                    reconstruir();
+                    for (QLineEdit* campo : findChildren<QLineEdit*>(u"nombreCapa"_s))
+                        if (campo->property("capa").toString() == id)
+                            campo->setFocus();
+                });
+            }
+        };
+        connect(nombre, &QLineEdit::editingFinished, this, [this, id, nombre] {
+            const QString escrito = nombre->text();
+            QTimer::singleShot(0, this, [this, id, escrito] { sesion().renombrarCapa(id, escrito); });
         });
         linea->addWidget(nombre, 1);
         const int cuantas = s.anotacionesEnCapa(id);

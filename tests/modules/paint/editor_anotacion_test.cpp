@@ -14,6 +14,7 @@
 #include "models/documento_paint.h"
 #include "modules/paint/dialogo_texto_anotacion.h"
 #include "modules/paint/editor_anotacion.h"
+#include "modules/paint/panel_anotacion.h"
 #include "modules/paint/pantalla_paint.h"
 #include "shell/apariencia.h"
 #include "shell/area_contenido.h"
@@ -276,6 +277,35 @@ TEST_F(EditorAnotacionTest, SinLaCopiaDelFondoSeAbreIgualYLoDice)
     editor->lienzo()->setVista(Vista{1, 0, 0});
     arrastrar(editor, H::linea, {10, 10}, {200, 10});
     EXPECT_EQ(editor->sesion().plano().anotaciones.size(), 1u);
+}
+
+TEST_F(EditorAnotacionTest, ElNombreDeUnaCapaLaEligeYSeRenombraAlEscribir)
+{
+    const QString id = crearDocumento(u"Planta"_s, 400, 300);
+    EditorAnotacion* editor = abrir(id);
+    ASSERT_NE(editor, nullptr);
+    editor->sesion().nuevaCapa();
+    editor->sesion().setCapaActiva(u"capa-1"_s);
+    editor->panel()->reconstruir();
+    const auto campoDe = [&](const QString& capa) -> QLineEdit* {
+        for (QLineEdit* campo : editor->panel()->findChildren<QLineEdit*>(u"nombreCapa"_s))
+            if (campo->property("capa").toString() == capa)
+                return campo;
+        return nullptr;
+    };
+    ASSERT_NE(campoDe(u"capa-2"_s), nullptr);
+    QTest::mouseClick(campoDe(u"capa-2"_s), Qt::LeftButton);
+    ASSERT_TRUE(esperarHasta([&] { return campoDe(u"capa-2"_s) && campoDe(u"capa-2"_s)->hasFocus(); }))
+        << "the rebuilt row keeps the focus";
+    EXPECT_EQ(editor->sesion().capaActiva(), u"capa-2"_s);
+    QLineEdit* campo = campoDe(u"capa-2"_s);
+    const auto herramienta = editor->sesion().herramienta();
+    campo->selectAll();
+    QTest::keyClicks(campo, u"Cotas"_s); // tool keys do not reach the editor from a text field
+    QTest::keyClick(campo, Qt::Key_Return);
+    ASSERT_TRUE(esperarHasta([&] { return editor->sesion().plano().capas[1]["nombre"] == "Cotas"; }));
+    EXPECT_EQ(editor->sesion().herramienta(), herramienta);
+    EXPECT_EQ(editor->sesion().plano().capas[0]["nombre"], "Anotaciones");
 }
 
 } // namespace

@@ -708,6 +708,23 @@ void SesionAnotacion::alternarBloqueo(const QString& id)
     cambiado(std::move(antes));
 }
 
+void SesionAnotacion::renombrarCapa(const QString& id, const QString& nombre)
+{
+    const QString limpio = nombre.simplified();
+    if (limpio.isEmpty())
+        return;
+    for (Json& capa : plano_.capas) {
+        if (capa.value("id", std::string()) != texto(id))
+            continue;
+        if (capa.value("nombre", std::string()) == texto(limpio))
+            return;
+        EstadoAnotaciones antes = estado();
+        capa["nombre"] = texto(limpio);
+        cambiado(std::move(antes));
+        return;
+    }
+}
+
 int SesionAnotacion::anotacionesEnCapa(const QString& id) const
 {
     return int(std::count_if(plano_.anotaciones.begin(), plano_.anotaciones.end(),

@@ -117,6 +117,8 @@ public:
     void eliminarCapa(const QString& id);
     void alternarVisible(const QString& id);
     void alternarBloqueo(const QString& id);
+    // A blank name keeps the old one; the same name is no change (no history step).
+    void renombrarCapa(const QString& id, const QString& nombre);
     int anotacionesEnCapa(const QString& id) const;
 
     void setNombre(const QString& nombre);

@@ -258,6 +258,18 @@ TEST_F(SesionAnotacionTest, BorrarUnaCapaSeDeshaceConSusAnotaciones)
     EXPECT_EQ(sesion.plano().capas.size(), 1u);
 }
 
+TEST_F(SesionAnotacionTest, RenombrarUnaCapaEsUnPasoYUnNombreVacioNoCambiaNada)
+{
+    sesion.renombrarCapa(u"capa-1"_s, u"  Instalaciones   eléctricas "_s);
+    EXPECT_EQ(sesion.plano().capas[0]["nombre"], "Instalaciones eléctricas");
+    sesion.renombrarCapa(u"capa-1"_s, u"   "_s);
+    sesion.renombrarCapa(u"capa-1"_s, u"Instalaciones eléctricas"_s);
+    EXPECT_EQ(sesion.plano().capas[0]["nombre"], "Instalaciones eléctricas");
+    ASSERT_TRUE(sesion.deshacer());
+    EXPECT_EQ(sesion.plano().capas[0]["nombre"], "Anotaciones") << "one step, the blank and same names made none";
+    EXPECT_FALSE(sesion.historial().puedeDeshacer());
+}
+
 TEST_F(SesionAnotacionTest, ElBorradorEsUnPasoYNoTocaCapasBloqueadas)
 {
     arrastrar(H::linea, {0, 50}, {100, 50});
