@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -41,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace vellisca;
@@ -277,6 +279,35 @@ TEST_F(EditorAnotacionTest, SinLaCopiaDelFondoSeAbreIgualYLoDice)
     editor->lienzo()->setVista(Vista{1, 0, 0});
     arrastrar(editor, H::linea, {10, 10}, {200, 10});
     EXPECT_EQ(editor->sesion().plano().anotaciones.size(), 1u);
+}
+
+TEST_F(EditorAnotacionTest, OtroColorEscribeElColorElegidoEnHexadecimal)
+{
+    EditorAnotacion* editor = abrir(crearDocumento(u"Planta"_s, 400, 300));
+    ASSERT_NE(editor, nullptr);
+    auto* otro = editor->panel()->findChild<QPushButton*>(u"otroColor"_s);
+    ASSERT_NE(otro, nullptr);
+    const auto elegirEnElDialogo = [](const QColor& color) {
+        QTimer::singleShot(0, [color] {
+            auto* dialogo = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            EXPECT_EQ(dialogo->windowTitle(), u"Otro color"_s);
+            if (color.isValid()) {
+                dialogo->setCurrentColor(color);
+                dialogo->accept();
+            } else {
+                dialogo->reject();
+            }
+        });
+    };
+    elegirEnElDialogo(QColor(0x12, 0x3a, 0xbc));
+    QTest::mouseClick(otro, Qt::LeftButton);
+    EXPECT_EQ(editor->sesion().estiloMostrado().color, u"#123abc"_s);
+    // Cancelling keeps the colour.
+    otro = editor->panel()->findChild<QPushButton*>(u"otroColor"_s);
+    elegirEnElDialogo(QColor());
+    QTest::mouseClick(otro, Qt::LeftButton);
+    EXPECT_EQ(editor->sesion().estiloMostrado().color, u"#123abc"_s);
 }
 
 TEST_F(EditorAnotacionTest, ElNombreDeUnaCapaLaEligeYSeRenombraAlEscribir)

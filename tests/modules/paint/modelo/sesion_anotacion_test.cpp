@@ -175,6 +175,32 @@ TEST_F(SesionAnotacionTest, UnaMedidaSinCalibrarSeReetiquetaAlCalibrar)
     EXPECT_FALSE(clics(H::calibrar, {{10, 10}, {11, 10}}).calibracion);
 }
 
+TEST_F(SesionAnotacionTest, UnPdfSeCalibraConLaEscalaDelDibujo)
+{
+    EXPECT_FALSE(sesion.puedeCalibrarConEscalaPdf()) << "a blank sheet has no printed scale";
+    EXPECT_EQ(sesion.calibrarConEscalaPdf(u"1:100"_s).error, u"Escala no válida."_s);
+
+    FondoPlano pdf;
+    pdf.archivoId = QString(64, QLatin1Char('a'));
+    pdf.tipo = u"pdf"_s;
+    pdf.ppp = 150;
+    pdf.mmPapelPorPx = 25.4 / 150; // the page rendered at 150 px per inch
+    sesion.abrir(PlanoAnotado::nuevo(u"Planta"_s, 2100, 1400, pdf));
+    ASSERT_TRUE(sesion.puedeCalibrarConEscalaPdf());
+    clics(H::longitud, {{0, 0}, {150, 0}});
+    RespuestaAnotacion fin;
+    sesion.tecla(Qt::Key_Enter, {}, fin);
+    ASSERT_EQ(anotaciones().size(), 1u);
+
+    EXPECT_EQ(sesion.calibrarConEscalaPdf(u"escala cualquiera"_s).error, u"Escala no válida."_s);
+    EXPECT_FALSE(sesion.calibracion());
+    const RespuestaAnotacion hecha = sesion.calibrarConEscalaPdf(u"1:100"_s);
+    EXPECT_TRUE(hecha.error.isEmpty()) << hecha.error.toStdString();
+    EXPECT_EQ(hecha.aviso, u"Calibrado con la escala del dibujo."_s);
+    // 150 px at 150 ppi are 25.4 mm of paper, 2.54 m at 1:100.
+    EXPECT_EQ(etiquetaMedida(anotaciones()[0], sesion.opcionesEtiqueta()), u"2.54 m"_s);
+}
+
 TEST_F(SesionAnotacionTest, ElNuevoComentarioSigueAlMayorAunqueSeBorrenLosMenores)
 {
     for (int i = 0; i < 3; ++i) {
