@@ -94,6 +94,7 @@ QPushButton[clase="pestana"][seleccionada="true"] { color: {texto}; border-botto
 QWidget[clase="pestanas"] { border-bottom: 1px solid {borde}; }
 QToolButton { background: transparent; border: 1px solid transparent; border-radius: 9px; color: {texto}; padding: 4px; }
 QToolButton:hover { background: {lateral-hover}; }
+QToolButton:checked { background: {amarillo-suave}; border-color: {amarillo-oscuro}; }
 
 QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit {
     background: {tarjeta}; color: {texto}; border: 1px solid {borde-fuerte}; border-radius: 9px;
