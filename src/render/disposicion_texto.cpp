@@ -2,6 +2,7 @@
 
 #include "models/panel.h"
 #include "models/tablas_panel.h"
+#include "render/fuentes_panel.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -88,6 +89,9 @@ FuentePanel FuentePanel::graficos(int peso, double tamano)
 
 QFont FuentePanel::referencia() const
 {
+    // Every panel text is measured and drawn through here: the built-in faces are registered before the first one
+    // (at once after that), whoever draws or lays out the panel.
+    loadPanelFonts();
     QFont fuente;
     fuente.setFamilies(familias);
     fuente.setStyleHint(QFont::SansSerif);

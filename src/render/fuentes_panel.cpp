@@ -1,6 +1,7 @@
 #include "render/fuentes_panel.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QResource>
 
 #include <atomic>
@@ -29,25 +30,44 @@ const QStringList& archivosFuentesPanel()
     return archivos;
 }
 
+// Each face once for the whole process, whoever asks first: the window's titles at start, the panels later.
+bool registrarFuente(const QString& archivo)
+{
+    static std::mutex cerrojo;
+    static QHash<QString, bool> hechas;
+    const std::lock_guard bloqueo(cerrojo);
+    const auto it = hechas.constFind(archivo);
+    if (it != hechas.cend())
+        return *it;
+    // The resources are stored uncompressed, so each face is handed over in place, without a copy.
+    const QResource recurso(archivo);
+    int id = -1;
+    if (recurso.isValid() && recurso.compressionAlgorithm() == QResource::NoCompression)
+        id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(recurso.data()), static_cast<qsizetype>(recurso.size())));
+    else
+        id = QFontDatabase::addApplicationFont(archivo);
+    hechas.insert(archivo, id >= 0);
+    return id >= 0;
+}
+
 QString loadPanelFonts(const nlohmann::ordered_json&)
 {
     static std::once_flag una;
     std::call_once(una, [] {
         int bien = 0;
-        for (const QString& archivo : archivosFuentesPanel()) {
-            // The resources are stored uncompressed, so each face is handed over in place, without a copy.
-            const QResource recurso(archivo);
-            int id = -1;
-            if (recurso.isValid() && recurso.compressionAlgorithm() == QResource::NoCompression)
-                id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                    reinterpret_cast<const char*>(recurso.data()), static_cast<qsizetype>(recurso.size())));
-            else
-                id = QFontDatabase::addApplicationFont(archivo);
-            bien += id >= 0 ? 1 : 0;
-        }
+        for (const QString& archivo : archivosFuentesPanel())
+            bien += registrarFuente(archivo) ? 1 : 0;
         registradas = bien;
     });
     return estadoFuentesPanel();
+}
+
+void registrarFuentesTitulo()
+{
+    for (const char* archivo : {":/fuentes/Montserrat_600SemiBold.ttf", ":/fuentes/Montserrat_700Bold.ttf",
+                                ":/fuentes/Montserrat_800ExtraBold.ttf"})
+        registrarFuente(QString::fromLatin1(archivo));
 }
 
 QString estadoFuentesPanel()

@@ -18,6 +18,10 @@ const QStringList& archivosFuentesPanel();
 // name is either built in or taken from the system, so registering the built-in faces covers them all.
 QString loadPanelFonts(const nlohmann::ordered_json& panel = nlohmann::ordered_json());
 
+// Only the three title faces the window itself uses (Montserrat 600 to 800): registering all twenty-two at start
+// would slow every start-up for panels most sessions never draw. Panel drawing registers the rest when it begins.
+void registrarFuentesTitulo();
+
 // What the text rasters were measured with: "unloaded" before loadPanelFonts, "loaded" once every built-in face is
 // registered, "partial:{n}" when only n of them could be. Part of a text raster's cache key, so a raster made with
 // fallback faces is never reused once the real ones are there.

@@ -129,8 +129,8 @@ void Apariencia::seguirAjustes(std::optional<NombreTema> temaForzado)
 
 void Apariencia::cargarFuentes()
 {
-    // The window's titles and the panels share the built-in faces.
-    loadPanelFonts();
+    // The panels' other faces are registered when a panel is first drawn.
+    registrarFuentesTitulo();
 }
 
 QFont Apariencia::fuenteTitulo(int pixeles, int peso)
