@@ -92,6 +92,14 @@ void Plataforma::abrirCarpetaDatos()
 
 QString Plataforma::abrirConSistema(const QByteArray& bytes, const QString& nombre)
 {
+    const QString ruta = rutaCopiaDeTrabajo(nombre);
+    escribirArchivoAtomico(ruta, bytes);
+    abrirCopiaDeTrabajo(ruta);
+    return ruta;
+}
+
+QString Plataforma::rutaCopiaDeTrabajo(const QString& nombre) const
+{
     // The name comes from documents and packages: only its last piece is used, so it stays inside `abiertos`.
     const QString base = nombreDeRuta(nombre);
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") || base.contains(QChar(0)))
@@ -99,11 +107,13 @@ QString Plataforma::abrirConSistema(const QByteArray& bytes, const QString& nomb
     const QString carpeta = QDir(carpetaDatos_).filePath(QStringLiteral("abiertos"));
     if (!QDir().mkpath(carpeta))
         throw Error(QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta));
-    const QString ruta = QDir(carpeta).filePath(base);
-    escribirArchivoAtomico(ruta, bytes);
+    return QDir(carpeta).filePath(base);
+}
+
+void Plataforma::abrirCopiaDeTrabajo(const QString& ruta)
+{
     if (!servicios_.abrirRuta(ruta))
-        throw Error(QStringLiteral("El sistema no pudo abrir «%1».").arg(base));
-    return ruta;
+        throw Error(QStringLiteral("El sistema no pudo abrir «%1».").arg(nombreDeRuta(ruta)));
 }
 
 std::optional<QUrl> Plataforma::enlacePermitido(const QString& direccion)

@@ -41,6 +41,10 @@ public:
     // Copies the bytes to the data folder's `abiertos` under the name (its last piece only), opens the copy with
     // the system's default program and returns the copy's path.
     QString abrirConSistema(const QByteArray& bytes, const QString& nombre);
+    // The two halves of that, for a large file copied elsewhere in pieces: where the working copy of `nombre` goes
+    // (its last piece only, inside `abiertos`), and opening a path there with the system's default program.
+    QString rutaCopiaDeTrabajo(const QString& nombre) const;
+    void abrirCopiaDeTrabajo(const QString& ruta);
     // Only http, https and mailto addresses reach the system; anything else is refused.
     void abrirEnlace(const QString& direccion);
     bool alternarPantallaCompleta();

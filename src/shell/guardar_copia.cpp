@@ -12,10 +12,11 @@
 
 namespace vellisca {
 
-void guardarCopiaConProgreso(QWidget* padre, const QString& origen, const QString& destino)
+void copiarConProgreso(QWidget* padre, const QString& titulo, const QString& origen, const QString& destino,
+                       std::function<void(const QString& error)> alTerminar)
 {
     TrabajoConProgreso::iniciar(
-        padre, QStringLiteral("Guardando copia…"),
+        padre, titulo,
         [origen, destino](const Progreso& progreso) {
             QFile entrada(origen);
             if (!entrada.open(QIODevice::ReadOnly))
@@ -23,14 +24,21 @@ void guardarCopiaConProgreso(QWidget* padre, const QString& origen, const QStrin
                                 .arg(fallo_sistema::desdeArchivo(entrada, errno, AccesoArchivo::lectura)));
             escribirArchivoAtomico(destino, [&](QIODevice& copia) { copiarTodo(entrada, copia, progreso); });
         },
-        [](const TrabajoConProgreso::Resultado& resultado) {
+        [alTerminar = std::move(alTerminar)](const TrabajoConProgreso::Resultado& resultado) {
             if (resultado.cancelado)
                 return;
-            if (resultado.ok)
-                avisar(QStringLiteral("Copia guardada."));
-            else
-                avisar(resultado.error, TipoMensaje::error);
+            alTerminar(resultado.ok ? QString() : resultado.error);
         });
+}
+
+void guardarCopiaConProgreso(QWidget* padre, const QString& origen, const QString& destino)
+{
+    copiarConProgreso(padre, QStringLiteral("Guardando copia…"), origen, destino, [](const QString& error) {
+        if (error.isEmpty())
+            avisar(QStringLiteral("Copia guardada."));
+        else
+            avisar(error, TipoMensaje::error);
+    });
 }
 
 } // namespace vellisca

@@ -198,21 +198,34 @@ void DetalleRecurso::construirVista()
     columna->addStretch();
 }
 
+// The working copy is made in pieces on a worker, like a saved copy: a 200 MB drawing neither freezes the window
+// nor sits in memory.
 void DetalleRecurso::abrirConPrograma()
 {
     const AlmacenArchivos archivos = almacenArchivos();
-    const auto bytes = biblioteca(archivos).leerCopia(recurso_);
-    if (!bytes) {
+    if (!archivos.existeContenido(recurso_.archivo.id)) {
         avisar(QStringLiteral("No se encontró la copia del archivo en la carpeta de datos."), TipoMensaje::error);
         return;
     }
+    QString destino;
     try {
-        plataforma().abrirConSistema(*bytes, recurso_.nombreCopia());
-        avisar(QStringLiteral("Se abrió una copia de trabajo. Si la modificas, guárdala con otro nombre en tu carpeta "
-                              "de proyecto."));
+        destino = plataforma().rutaCopiaDeTrabajo(recurso_.nombreCopia());
     } catch (const Error& error) {
         avisar(QStringLiteral("No se pudo abrir: %1").arg(error.mensaje()), TipoMensaje::error);
+        return;
     }
+    copiarConProgreso(this, QStringLiteral("Abriendo copia…"), archivos.rutaContenido(recurso_.archivo.id), destino,
+                      [destino](const QString& fallo) {
+                          try {
+                              if (!fallo.isEmpty())
+                                  throw Error(fallo);
+                              plataforma().abrirCopiaDeTrabajo(destino);
+                              avisar(QStringLiteral("Se abrió una copia de trabajo. Si la modificas, guárdala con "
+                                                    "otro nombre en tu carpeta de proyecto."));
+                          } catch (const Error& error) {
+                              avisar(QStringLiteral("No se pudo abrir: %1").arg(error.mensaje()), TipoMensaje::error);
+                          }
+                      });
 }
 
 void DetalleRecurso::guardarCopia()
