@@ -13,13 +13,13 @@
 #include "shell/disposicion_flujo.h"
 #include "shell/iconos.h"
 #include "shell/lienzo.h"
+#include "shell/paleta_colores.h"
 #include "shell/preguntar.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,28 +70,6 @@ QPushButton* boton(const QString& contenido, const QString& nombre)
     b->setObjectName(nombre);
     b->setProperty("clase", "pequeno");
     return b;
-}
-
-QPixmap disco(const QColor& color, int lado, const QString& numero = {})
-{
-    const qreal r = qApp ? qApp->devicePixelRatio() : 1;
-    QPixmap pixmap(QSize(lado, lado) * r);
-    pixmap.setDevicePixelRatio(r);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0, 60), 1));
-    p.setBrush(color);
-    p.drawEllipse(QRectF(1, 1, lado - 2, lado - 2));
-    if (!numero.isEmpty()) {
-        QFont fuente = p.font();
-        fuente.setBold(true);
-        fuente.setPixelSize(lado / 2);
-        p.setFont(fuente);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(0, 0, lado, lado), Qt::AlignCenter, numero);
-    }
-    return pixmap;
 }
 
 TipoAviso tipoAvisoDe(NivelCalibracion nivel)
@@ -151,39 +129,13 @@ void PanelAnotacion::construirEstilo()
     QVBoxLayout* c = tarjeta->contenido();
     const EstiloAnotacion estilo = s.estiloMostrado();
 
-    auto* fila = new QWidget;
-    auto* paleta = new DisposicionFlujo(fila, 4, 4);
-    paleta->setContentsMargins(0, 0, 0, 0);
-    for (const QString& color : paletaAnotacion()) {
-        auto* b = new QPushButton;
-        b->setObjectName(u"color-"_s + color.mid(1));
-        b->setIcon(disco(*leerColor(color), 20));
-        b->setIconSize(QSize(20, 20));
-        b->setFlat(true);
-        b->setCheckable(true);
-        b->setChecked(color.compare(estilo.color, Qt::CaseInsensitive) == 0);
-        b->setToolTip(color);
-        b->setAccessibleName(color);
-        b->setFixedSize(28, 28);
-        connect(b, &QPushButton::clicked, this, [this, color] {
-            sesion().setColor(color);
-            editor_.redibujarTodo();
-            reconstruir();
-        });
-        paleta->addWidget(b);
-    }
-    auto* otro = boton(u"Otro color"_s, u"otroColor"_s);
-    connect(otro, &QPushButton::clicked, this, [this, estilo] {
-        const QColor elegido = QColorDialog::getColor(leerColor(estilo.color).value_or(Qt::red), window(),
-                                                      u"Otro color"_s);
-        if (!elegido.isValid())
-            return;
-        sesion().setColor(escribirColor(elegido));
+    auto* paleta = new PaletaColores(paletaAnotacion(), estilo.color);
+    connect(paleta, &PaletaColores::colorElegido, this, [this](const QString& color) {
+        sesion().setColor(color);
         editor_.redibujarTodo();
         reconstruir();
     });
-    paleta->addWidget(otro);
-    c->addWidget(fila);
+    c->addWidget(paleta);
 
     const int grosor = int(std::floor(estilo.grosor + 0.5));
     auto* etiquetaGrosor = texto(u"Grosor: %1 px"_s.arg(grosor));
@@ -455,7 +407,7 @@ void PanelAnotacion::construirComentarios()
         auto* b = new QPushButton;
         b->setObjectName(u"comentario-"_s + id);
         b->setFlat(true);
-        b->setIcon(disco(color, 24, QString::number(comentario.value("numero", 0))));
+        b->setIcon(discoColor(color, 24, QString::number(comentario.value("numero", 0))));
         b->setIconSize(QSize(24, 24));
         const QString mostrado = escrito.isEmpty() ? u"(sin texto)"_s : escrito.simplified();
         b->setText(b->fontMetrics().elidedText(mostrado, Qt::ElideRight, 220));
