@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,46 @@ void Escena::pintar(QPainter& pintor, bool exportando) const
         if (!(exportando && p.noExportar))
             pintarPrimitiva(pintor, p, *this);
     pintor.restore();
+}
+
+namespace {
+
+bool tocaPrimitiva(const PrimitivaEscena& p, const QPointF& punto)
+{
+    if (p.tipo == PrimitivaEscena::Tipo::texto) {
+        const QFont fuente = fuenteDe(p);
+        const QFontMetricsF medidas(fuente);
+        const double ancho = medidas.horizontalAdvance(p.texto) / 64;
+        const double dx = p.ancla == AnclaTexto::medio ? -ancho / 2 : p.ancla == AnclaTexto::fin ? -ancho : 0;
+        QRectF caja(p.origen.x() + dx, p.origen.y() - medidas.ascent() / 64, ancho,
+                    (medidas.ascent() + medidas.descent()) / 64);
+        const double margen = std::max(0.0, p.anchoToque) / 2;
+        return caja.adjusted(-margen, -margen, margen, margen).contains(punto);
+    }
+    const EstiloEscena& s = p.estilo;
+    if ((s.relleno || !s.patron.isEmpty()) && p.ruta.contains(punto))
+        return true;
+    const double banda = std::max(p.anchoToque, s.trazo ? s.grosor : 0.0);
+    if (!(banda > 0) || p.ruta.isEmpty())
+        return false;
+    const double medio = banda / 2;
+    if (!p.ruta.controlPointRect().adjusted(-medio, -medio, medio, medio).contains(punto))
+        return false;
+    QPainterPathStroker contorno;
+    contorno.setWidth(banda);
+    contorno.setCapStyle(Qt::SquareCap);
+    contorno.setJoinStyle(Qt::MiterJoin);
+    return contorno.createStroke(p.ruta).contains(punto);
+}
+
+} // namespace
+
+const PrimitivaEscena* Escena::tocado(const QPointF& punto) const
+{
+    for (auto p = primitivas_.rbegin(); p != primitivas_.rend(); ++p)
+        if (!p->etiqueta.isEmpty() && tocaPrimitiva(*p, punto))
+            return &*p;
+    return nullptr;
 }
 
 QString serializeSvg(const Escena& escena, double ancho, double alto)

@@ -41,6 +41,13 @@ struct PrimitivaEscena {
     EstiloEscena estilo;
     // On screen only (selection marks, hover hints): an export leaves it out.
     bool noExportar = false;
+    // What the pointer finds here. Only a primitive with a tag answers `Escena::tocado`. `anchoToque` is the width
+    // of the band around the outline that counts as on it (at least the stroke's own width); a filled shape also
+    // answers anywhere inside.
+    QString etiqueta;
+    double anchoToque = 0;
+    std::optional<Qt::CursorShape> cursor;
+    QString ayuda;
 };
 
 // A tile that repeats from the scene's origin, for hatches and textures.
@@ -69,6 +76,9 @@ public:
     // Paints onto a painter whose transform maps scene units where they belong; `exportando` leaves out the
     // primitives marked not for export.
     void pintar(QPainter& pintor, bool exportando) const;
+    // The topmost tagged primitive under `punto` (scene units), or null: later primitives paint over earlier ones,
+    // so they are asked first.
+    const PrimitivaEscena* tocado(const QPointF& punto) const;
 
 private:
     double ancho_;

@@ -133,3 +133,62 @@ TEST(Escena, SvgToPngDemasiadoGrandeDaElMensaje)
         }
     }
 }
+
+// A column (filled square), a beam drawn as a thin line with a wide hit band, an untagged sheet over both and a
+// bubble label: the pointer finds the topmost tagged thing, and only tagged things.
+TEST(Escena, TocadoDevuelveLoMasAltoConEtiqueta)
+{
+    Escena escena(100, 100);
+    PrimitivaEscena columna = rectangulo(QRectF(10, 10, 10, 10), QColor(Qt::black));
+    columna.etiqueta = QStringLiteral("columna");
+    columna.cursor = Qt::PointingHandCursor;
+    columna.ayuda = QStringLiteral("Columna A-1");
+    escena.agregar(columna);
+    PrimitivaEscena viga;
+    viga.ruta.moveTo(15, 15);
+    viga.ruta.lineTo(90, 15);
+    viga.estilo.trazo = QColor(Qt::gray);
+    viga.estilo.grosor = 1;
+    viga.anchoToque = 6;
+    viga.etiqueta = QStringLiteral("viga");
+    escena.agregar(viga);
+    PrimitivaEscena contorno;
+    contorno.ruta.addRect(QRectF(40, 40, 40, 40));
+    contorno.estilo.trazo = QColor(Qt::black);
+    contorno.estilo.grosor = 2;
+    contorno.etiqueta = QStringLiteral("contorno");
+    escena.agregar(contorno);
+    escena.agregar(rectangulo(QRectF(0, 50, 30, 30), QColor(Qt::white))); // no tag: never answers
+    PrimitivaEscena texto;
+    texto.tipo = PrimitivaEscena::Tipo::texto;
+    texto.texto = QStringLiteral("AB");
+    texto.origen = QPointF(60, 95);
+    texto.tamano = 8;
+    texto.ancla = AnclaTexto::medio;
+    texto.estilo.relleno = QColor(Qt::black);
+    texto.etiqueta = QStringLiteral("burbuja");
+    texto.noExportar = true; // the screen still points at it
+    escena.agregar(texto);
+
+    struct Caso {
+        QPointF punto;
+        QString esperado; // empty: nothing
+    };
+    for (const Caso& c : {Caso{{12, 11}, QStringLiteral("columna")}, // inside the square, beyond the beam's band
+                          Caso{{16, 15}, QStringLiteral("viga")},    // the beam is drawn over the column
+                          Caso{{50, 17.9}, QStringLiteral("viga")},  // within half the hit band
+                          Caso{{50, 18.5}, QString()},               // just beyond it
+                          Caso{{60, 60}, QString()},                 // inside an outline that is not filled
+                          Caso{{40.5, 60}, QStringLiteral("contorno")}, Caso{{10, 60}, QString()},
+                          Caso{{60, 93}, QStringLiteral("burbuja")}, Caso{{45, 93}, QString()}}) {
+        SCOPED_TRACE(testing::Message() << c.punto.x() << "," << c.punto.y());
+        const PrimitivaEscena* tocado = escena.tocado(c.punto);
+        EXPECT_EQ(tocado ? tocado->etiqueta : QString(), c.esperado);
+    }
+    const PrimitivaEscena* tocado = escena.tocado(QPointF(12, 11));
+    ASSERT_NE(tocado, nullptr);
+    EXPECT_EQ(tocado->cursor, Qt::PointingHandCursor);
+    EXPECT_EQ(tocado->ayuda, QStringLiteral("Columna A-1"));
+    // A tagged primitive keeps the picture and the SVG as they were.
+    EXPECT_FALSE(serializeSvg(escena, 100, 100).contains(QStringLiteral("columna")));
+}
