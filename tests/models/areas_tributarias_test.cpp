@@ -128,8 +128,9 @@ TEST(AreasTributarias, IgualQueLaFuerzaBrutaEnReticulasAlAzar)
         // Stored order is not position order: ties must go to the first listed column either way.
         if (prueba % 3 == 0)
             std::reverse(e.ejesX.begin(), e.ejesX.end());
-        for (const auto& x : e.ejesX)
-            for (const auto& y : e.ejesY)
+        const auto xs = e.ejesX, ys = e.ejesY;
+        for (const auto& x : xs)
+            for (const auto& y : ys)
                 if (azar.bounded(4) == 0)
                     e = toggleColumn(e, x.id, y.id);
         e.volados = {azar.bounded(3) * 1.5, azar.bounded(2) * 2.25, azar.bounded(3) * 0.7, azar.bounded(2) * 3.1};

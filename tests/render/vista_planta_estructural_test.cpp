@@ -35,7 +35,7 @@ TEST(PlantaEstructural, CimentacionDeZapatasAisladas)
     const VistaEsquema planta = planView(e, effectiveSections(e), cimentacion);
     EXPECT_EQ(cuadradosAchurados(planta, 1.6, 1.6), 12);
     const auto oscuras = std::count_if(planta.primitivas.begin(), planta.primitivas.end(), [](const PrimitivaEscena& p) {
-        return p.estilo.relleno == QColor(0x4a, 0x4a, 0x4a) && p.tipo == PrimitivaEscena::Tipo::ruta;
+        return p.estilo.relleno == QColor(0x4a, 0x4a, 0x4a) && p.texto.isEmpty(); // upright dimension texts are outlines
     });
     EXPECT_EQ(oscuras, 12);
     EXPECT_TRUE(tieneTexto(planta, QStringLiteral("PLANTA ESTRUCTURAL · CIMENTACIÓN")));
