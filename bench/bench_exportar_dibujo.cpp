@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     dialogo->abrir();
     dialogo->elegirResolucion(300);
 
-    for (const FormatoExportacion formato : {FormatoExportacion::png, FormatoExportacion::pdf}) {
+    for (const FormatoExportacionDibujo formato : {FormatoExportacionDibujo::png, FormatoExportacionDibujo::pdf}) {
         const QString nombre = extensionExportacion(formato).toUpper();
         PedidoExportacion pedido;
         pedido.dibujo = dibujo;

@@ -53,16 +53,16 @@ QString textoFase(FaseExportacion fase)
     return {};
 }
 
-std::vector<FiltroArchivo> filtroDe(FormatoExportacion formato)
+std::vector<FiltroArchivo> filtroDe(FormatoExportacionDibujo formato)
 {
     switch (formato) {
-    case FormatoExportacion::pdf:
+    case FormatoExportacionDibujo::pdf:
         return {{u"Documento PDF"_s, {u"pdf"_s}}};
-    case FormatoExportacion::jpg:
+    case FormatoExportacionDibujo::jpg:
         return {{u"Imagen JPG"_s, {u"jpg"_s}}};
-    case FormatoExportacion::veplano:
+    case FormatoExportacionDibujo::veplano:
         return {{u"Plano de Vellisca Paint"_s, {u"veplano"_s}}};
-    case FormatoExportacion::png:
+    case FormatoExportacionDibujo::png:
         break;
     }
     return {{u"Imagen PNG"_s, {u"png"_s}}};
@@ -90,10 +90,10 @@ DialogoExportarDibujo::DialogoExportarDibujo(const Dibujo& dibujo, const QImage&
     auto* filaFormatos = new QHBoxLayout;
     filaFormatos->setSpacing(4);
     formatos_ = new QButtonGroup(this);
-    const std::pair<FormatoExportacion, QString> lista[] = {{FormatoExportacion::png, u"PNG"_s},
-                                                            {FormatoExportacion::jpg, u"JPG"_s},
-                                                            {FormatoExportacion::pdf, u"PDF"_s},
-                                                            {FormatoExportacion::veplano, u"Proyecto editable (.veplano)"_s}};
+    const std::pair<FormatoExportacionDibujo, QString> lista[] = {{FormatoExportacionDibujo::png, u"PNG"_s},
+                                                            {FormatoExportacionDibujo::jpg, u"JPG"_s},
+                                                            {FormatoExportacionDibujo::pdf, u"PDF"_s},
+                                                            {FormatoExportacionDibujo::veplano, u"Proyecto editable (.veplano)"_s}};
     for (const auto& [formato, texto] : lista) {
         auto* b = new QPushButton(texto);
         b->setCheckable(true);
@@ -102,8 +102,8 @@ DialogoExportarDibujo::DialogoExportarDibujo(const Dibujo& dibujo, const QImage&
         filaFormatos->addWidget(b);
     }
     filaFormatos->addStretch(1);
-    formatos_->button(int(FormatoExportacion::png))->setChecked(true);
-    connect(formatos_, &QButtonGroup::idClicked, this, [this](int id) { elegirFormato(FormatoExportacion(id)); });
+    formatos_->button(int(FormatoExportacionDibujo::png))->setChecked(true);
+    connect(formatos_, &QButtonGroup::idClicked, this, [this](int id) { elegirFormato(FormatoExportacionDibujo(id)); });
     contenido()->addLayout(filaFormatos);
 
     opcionesRaster_ = new QWidget;
@@ -147,13 +147,13 @@ DialogoExportarDibujo::DialogoExportarDibujo(const Dibujo& dibujo, const QImage&
     raster->addWidget(conReferencia_);
     contenido()->addWidget(opcionesRaster_);
     connect(presentacion, &QPushButton::clicked, this, [this] {
-        elegirFormato(FormatoExportacion::png);
+        elegirFormato(FormatoExportacionDibujo::png);
         elegirResolucion(150);
         rotulo_->setChecked(true);
         transparente_->setChecked(false);
     });
     connect(transparentePreset, &QPushButton::clicked, this, [this] {
-        elegirFormato(FormatoExportacion::png);
+        elegirFormato(FormatoExportacionDibujo::png);
         transparente_->setChecked(true);
         rotulo_->setChecked(false);
     });
@@ -213,7 +213,7 @@ DialogoExportarDibujo::~DialogoExportarDibujo()
         hilo_.join();
 }
 
-void DialogoExportarDibujo::elegirFormato(FormatoExportacion formato)
+void DialogoExportarDibujo::elegirFormato(FormatoExportacionDibujo formato)
 {
     formato_ = formato;
     formatos_->button(int(formato))->setChecked(true);
@@ -229,11 +229,11 @@ void DialogoExportarDibujo::elegirResolucion(int ppp)
 
 void DialogoExportarDibujo::actualizar()
 {
-    const bool plano = formato_ == FormatoExportacion::veplano;
+    const bool plano = formato_ == FormatoExportacionDibujo::veplano;
     opcionesRaster_->setVisible(!plano);
     notaPlano_->setVisible(plano);
     nota_->setVisible(!plano);
-    transparente_->setVisible(formato_ == FormatoExportacion::png);
+    transparente_->setVisible(formato_ == FormatoExportacionDibujo::png);
     const int ppp = resolucion_->currentData(Qt::UserRole).toInt();
     const bool cabe = cabeRaster(dibujo_, ppp);
     tamano_->setText(lineaTamanoExportacion(dibujo_, ppp));
@@ -258,7 +258,7 @@ void DialogoExportarDibujo::exportar()
 {
     if (trabajando_)
         return;
-    if (formato_ == FormatoExportacion::veplano) {
+    if (formato_ == FormatoExportacionDibujo::veplano) {
         exportarPlano();
         return;
     }
@@ -269,7 +269,7 @@ void DialogoExportarDibujo::exportar()
     pedido.dibujo = dibujo_;
     pedido.formato = formato_;
     pedido.ppp = ppp;
-    pedido.transparente = formato_ == FormatoExportacion::png && transparente_->isChecked();
+    pedido.transparente = formato_ == FormatoExportacionDibujo::png && transparente_->isChecked();
     pedido.rotulo = rotulo_->isChecked();
     if (dibujo_.referencia && conReferencia_->isChecked() && !referencia_.isNull())
         pedido.referencia = referencia_;
@@ -300,9 +300,9 @@ void DialogoExportarDibujo::exportarPlano()
             const QString id = dibujo_.referencia->archivoId();
             bytes = esIdContenido(id) ? almacenArchivos().leerContenido(id) : std::nullopt;
         }
-        const auto ruta = plataforma().guardarArchivo(nombreExportacion(dibujo_.nombre, FormatoExportacion::veplano),
+        const auto ruta = plataforma().guardarArchivo(nombreExportacion(dibujo_.nombre, FormatoExportacionDibujo::veplano),
                                                       serializarPlano(dibujo_, bytes),
-                                                      filtroDe(FormatoExportacion::veplano));
+                                                      filtroDe(FormatoExportacionDibujo::veplano));
         if (ruta)
             avisar(u"Plano editable guardado (.veplano). Puedes abrirlo en otra computadora con «Importar»."_s);
     });

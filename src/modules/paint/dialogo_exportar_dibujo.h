@@ -34,7 +34,7 @@ public:
                           QWidget* ventana);
     ~DialogoExportarDibujo() override;
 
-    void elegirFormato(FormatoExportacion formato);
+    void elegirFormato(FormatoExportacionDibujo formato);
     void elegirResolucion(int ppp);
     void exportar();
     void cancelar();
@@ -67,7 +67,7 @@ private:
     Dibujo dibujo_;
     QImage referencia_;
     std::function<void(const Dibujo&)> aplicar_;
-    FormatoExportacion formato_ = FormatoExportacion::png;
+    FormatoExportacionDibujo formato_ = FormatoExportacionDibujo::png;
     bool trabajando_ = false;
     std::shared_ptr<Trabajo> trabajo_;
     std::thread hilo_;

@@ -44,7 +44,7 @@ QImage pintarEnBandas(const PedidoExportacion& pedido, const AvisoExportacion& a
     QImage imagen = crearRaster(t.ancho, t.alto, Qt::transparent);
     OpcionesHoja hoja;
     hoja.pxPorM = t.pxPorM;
-    hoja.transparente = pedido.transparente && pedido.formato == FormatoExportacion::png;
+    hoja.transparente = pedido.transparente && pedido.formato == FormatoExportacionDibujo::png;
     hoja.referencia = pedido.referencia ? &*pedido.referencia : nullptr;
     const QString fecha = pedido.fecha.isEmpty() ? fechaLarga(QDate::currentDate()) : pedido.fecha;
     for (qint64 y = 0; y < t.alto; y += filasPorBanda) {
@@ -87,22 +87,22 @@ QString lineaTamanoExportacion(const Dibujo& dibujo, double ppp)
              textoMm(mm.width()), textoMm(mm.height()), formatearNumero(dibujo.escala, 0));
 }
 
-QString extensionExportacion(FormatoExportacion formato)
+QString extensionExportacion(FormatoExportacionDibujo formato)
 {
     switch (formato) {
-    case FormatoExportacion::png:
+    case FormatoExportacionDibujo::png:
         return QStringLiteral("png");
-    case FormatoExportacion::jpg:
+    case FormatoExportacionDibujo::jpg:
         return QStringLiteral("jpg");
-    case FormatoExportacion::pdf:
+    case FormatoExportacionDibujo::pdf:
         return QStringLiteral("pdf");
-    case FormatoExportacion::veplano:
+    case FormatoExportacionDibujo::veplano:
         return QStringLiteral("veplano");
     }
     return QStringLiteral("png");
 }
 
-QString nombreExportacion(const QString& nombre, FormatoExportacion formato)
+QString nombreExportacion(const QString& nombre, FormatoExportacionDibujo formato)
 {
     return safeFileName(nombre) + QLatin1Char('.') + extensionExportacion(formato);
 }
@@ -112,13 +112,13 @@ QByteArray generarExportacion(const PedidoExportacion& pedido, const AvisoExport
     QByteArray imagen;
     {
         const QImage raster = pintarEnBandas(pedido, aviso);
-        const FormatoImagen formato = pedido.formato == FormatoExportacion::jpg ? FormatoImagen::jpg
+        const FormatoImagen formato = pedido.formato == FormatoExportacionDibujo::jpg ? FormatoImagen::jpg
                                                                                 : FormatoImagen::png;
         imagen = codificarImagen(raster, formato, [&](qint64 hecho, qint64 total) {
             return !aviso || aviso(FaseExportacion::codificacion, hecho, total);
         });
     }
-    if (pedido.formato != FormatoExportacion::pdf)
+    if (pedido.formato != FormatoExportacionDibujo::pdf)
         return imagen;
     const Dibujo& d = pedido.dibujo;
     const QSizeF mm = tamanoHoja(d);
@@ -135,7 +135,7 @@ QByteArray generarExportacion(const PedidoExportacion& pedido, const AvisoExport
     });
 }
 
-QString textoExportada(const Dibujo& dibujo, FormatoExportacion formato)
+QString textoExportada(const Dibujo& dibujo, FormatoExportacionDibujo formato)
 {
     const QSizeF mm = tamanoHoja(dibujo);
     return QStringLiteral("Lámina exportada en %1 (%2 × %3 mm, escala 1:%4).")

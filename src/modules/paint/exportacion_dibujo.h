@@ -11,7 +11,7 @@
 
 namespace vellisca {
 
-enum class FormatoExportacion { png, jpg, pdf, veplano };
+enum class FormatoExportacionDibujo { png, jpg, pdf, veplano };
 
 // The resolutions offered, in dots per inch.
 const std::vector<int>& resolucionesExportacion();
@@ -23,9 +23,9 @@ bool cabeRaster(const Dibujo& dibujo, double ppp);
 QString lineaTamanoExportacion(const Dibujo& dibujo, double ppp);
 
 // "png", "jpg", "pdf", "veplano".
-QString extensionExportacion(FormatoExportacion formato);
+QString extensionExportacion(FormatoExportacionDibujo formato);
 // The drawing's name made safe for any file system, with the format's extension.
-QString nombreExportacion(const QString& nombre, FormatoExportacion formato);
+QString nombreExportacion(const QString& nombre, FormatoExportacionDibujo formato);
 
 // What is being done, for the progress line.
 enum class FaseExportacion { bandas, codificacion, escritura };
@@ -34,7 +34,7 @@ using AvisoExportacion = std::function<bool(FaseExportacion fase, qint64 hecho, 
 
 struct PedidoExportacion {
     Dibujo dibujo;
-    FormatoExportacion formato = FormatoExportacion::png;
+    FormatoExportacionDibujo formato = FormatoExportacionDibujo::png;
     double ppp = 150;
     bool transparente = false; // PNG only
     bool rotulo = false;
@@ -47,6 +47,6 @@ struct PedidoExportacion {
 QByteArray generarExportacion(const PedidoExportacion& pedido, const AvisoExportacion& aviso = {});
 
 // Texts of the messages shown when an export ends well.
-QString textoExportada(const Dibujo& dibujo, FormatoExportacion formato);
+QString textoExportada(const Dibujo& dibujo, FormatoExportacionDibujo formato);
 
 } // namespace vellisca

@@ -55,7 +55,7 @@ TEST(CabeRasterDibujo, ElA1A300PppCabeYUnaHojaEnormeNo)
 TEST(ExportacionDibujo, PintarPorBandasDaLaMismaLaminaQueDeUnaVez)
 {
     const Dibujo d = conTrazos(u"A4"_s);
-    PedidoExportacion pedido{d, FormatoExportacion::png, 72, true, true, std::nullopt, u"1 de enero de 2026"_s};
+    PedidoExportacion pedido{d, FormatoExportacionDibujo::png, 72, true, true, std::nullopt, u"1 de enero de 2026"_s};
     qint64 bandas = 0;
     const QByteArray bytes = generarExportacion(pedido, [&](FaseExportacion fase, qint64, qint64) {
         bandas += fase == FaseExportacion::bandas;
@@ -80,13 +80,13 @@ TEST(ExportacionDibujo, CadaFormatoDaSusBytesYUnaParadaNoDaNinguno)
 {
     const Dibujo d = conTrazos(u"A3"_s);
     struct Caso {
-        FormatoExportacion formato;
+        FormatoExportacionDibujo formato;
         QByteArray inicio;
         FaseExportacion ultima;
     };
-    const Caso casos[] = {{FormatoExportacion::png, "\x89PNG", FaseExportacion::codificacion},
-                          {FormatoExportacion::jpg, "\xff\xd8", FaseExportacion::codificacion},
-                          {FormatoExportacion::pdf, "%PDF", FaseExportacion::escritura}};
+    const Caso casos[] = {{FormatoExportacionDibujo::png, "\x89PNG", FaseExportacion::codificacion},
+                          {FormatoExportacionDibujo::jpg, "\xff\xd8", FaseExportacion::codificacion},
+                          {FormatoExportacionDibujo::pdf, "%PDF", FaseExportacion::escritura}};
     for (const Caso& caso : casos) {
         PedidoExportacion pedido{d, caso.formato, 72, false, false, std::nullopt, {}};
         FaseExportacion vista = FaseExportacion::bandas;
@@ -105,8 +105,8 @@ TEST(ExportacionDibujo, CadaFormatoDaSusBytesYUnaParadaNoDaNinguno)
                          OperacionCancelada);
         }
     }
-    EXPECT_EQ(nombreExportacion(u"Planta: baja/1"_s, FormatoExportacion::veplano).right(8), u".veplano"_s);
-    EXPECT_EQ(textoExportada(d, FormatoExportacion::pdf), u"Lámina exportada en PDF (420 × 297 mm, escala 1:100)."_s);
+    EXPECT_EQ(nombreExportacion(u"Planta: baja/1"_s, FormatoExportacionDibujo::veplano).right(8), u".veplano"_s);
+    EXPECT_EQ(textoExportada(d, FormatoExportacionDibujo::pdf), u"Lámina exportada en PDF (420 × 297 mm, escala 1:100)."_s);
 }
 
 } // namespace

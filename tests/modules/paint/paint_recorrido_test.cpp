@@ -234,7 +234,7 @@ TEST_F(PaintRecorrido, NuevoDibujoReferenciaPdfExportacionesYEnvioAPaneles)
     EXPECT_EQ(servicios->sugeridos.back(), u"Planta de distribución.png"_s);
 
     // A second export stopped midway leaves no file and the dialog open.
-    exportar->elegirFormato(FormatoExportacion::pdf);
+    exportar->elegirFormato(FormatoExportacionDibujo::pdf);
     const QString pdf = QDir(salida.path()).filePath(u"planta.pdf"_s);
     servicios->respuestasGuardar.push_back(pdf);
     fin.clear();
