@@ -10,6 +10,7 @@
 #include "models/dibujo.h"
 #include "modules/paint/dialogo_exportar_dibujo.h"
 #include "modules/paint/exportacion_dibujo.h"
+#include "render/raster_hoja.h"
 #include "store/almacen.h"
 #include "store/almacen_actual.h"
 

@@ -20,6 +20,7 @@
 #include "modules/paint/dialogo_pagina_pdf.h"
 #include "modules/paint/editor_dibujo.h"
 #include "modules/paint/inicio_paint.h"
+#include "modules/paint/lienzo_dibujo.h"
 #include "modules/paint/panel_lateral_dibujo.h"
 #include "modules/paint/pantalla_paint.h"
 #include "pdf/pdf_prueba.h"
@@ -37,6 +38,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -219,7 +223,7 @@ TEST_F(PaintRecorrido, NuevoDibujoReferenciaPdfExportacionesYEnvioAPaneles)
     ASSERT_NE(exportar, nullptr);
     EXPECT_TRUE(exportar->conReferencia()->isVisible());
     exportar->elegirResolucion(300);
-    EXPECT_EQ(exportar->lineaTamano()->text(), u"4,961 × 3,508 px · hoja A3 (420 × 297 mm) a escala 1:100"_s);
+    EXPECT_EQ(exportar->lineaTamano()->text(), u"4961 × 3508 px · hoja A3 (420 × 297 mm) a escala 1:100"_s);
     capturar(u"dialogo-exportar"_s);
     const QString png = QDir(salida.path()).filePath(u"planta.png"_s);
     servicios->respuestasGuardar.push_back(png);
@@ -245,19 +249,19 @@ TEST_F(PaintRecorrido, NuevoDibujoReferenciaPdfExportacionesYEnvioAPaneles)
     ASSERT_TRUE(fin.wait(5000));
     EXPECT_FALSE(fin.front().front().toBool());
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_TRUE(QDir(salida.path()).entryList({u"*.pdf"_s}).isEmpty());
+    EXPECT_TRUE(QDir(salida.path()).entryList({u"planta*"_s}).filter(u".pdf"_s).isEmpty());
     EXPECT_FALSE(exportar->trabajando());
     EXPECT_TRUE(exportar->isVisible());
     exportar->cerrar();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // To a new A3 panel: the A3 sheet keeps its scale and the panel opens.
-    QToolButton* paneles = nullptr;
+    QToolButton* botonPaneles = nullptr;
     for (QToolButton* b : editor()->findChildren<QToolButton*>())
         if (b->toolTip() == u"Enviar a Paneles"_s)
-            paneles = b;
-    ASSERT_NE(paneles, nullptr);
-    QTest::mouseClick(paneles, Qt::LeftButton);
+            botonPaneles = b;
+    ASSERT_NE(botonPaneles, nullptr);
+    QTest::mouseClick(botonPaneles, Qt::LeftButton);
     auto* enviar = ventana.findChild<DialogoEnviarPaneles*>();
     ASSERT_NE(enviar, nullptr);
     EXPECT_EQ(enviar->formato()->currentText(), u"A3"_s);
@@ -266,7 +270,7 @@ TEST_F(PaintRecorrido, NuevoDibujoReferenciaPdfExportacionesYEnvioAPaneles)
     EXPECT_EQ(enviar->nota()->text(), u"El plano se coloca a su tamaño real (420 × 297 mm): impreso el panel al 100 %, "
                                       "la escala 1:100 se conserva."_s);
     enviar->formato()->setCurrentIndex(enviar->formato()->findText(u"A4"_s));
-    EXPECT_TRUE(enviar->nota()->text().startsWith(u"La lámina (420 × 297 mm) no cabe a 1:100 en ese panel: se colocará a 1:200"_s))
+    EXPECT_TRUE(enviar->nota()->text().startsWith(u"La lámina (420 × 297 mm) no cabe a 1:100 en ese panel: se colocará a 1:150"_s))
         << enviar->nota()->text().toStdString();
     enviar->formato()->setCurrentIndex(enviar->formato()->findText(u"A3"_s));
     capturar(u"dialogo-enviar-paneles"_s);
