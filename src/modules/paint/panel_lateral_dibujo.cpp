@@ -132,6 +132,15 @@ void PanelLateralDibujo::actualizar()
     construirElemento();
     construirCapas();
     construirHoja();
+    // The panel is narrow: fields and lists share its width instead of pushing past its edge.
+    for (QWidget* w : pestanas_->findChildren<QWidget*>()) {
+        if (auto* lista = qobject_cast<QComboBox*>(w)) {
+            lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            lista->setMinimumContentsLength(4);
+        }
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w))
+            w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+    }
     construyendo_ = false;
 }
 
