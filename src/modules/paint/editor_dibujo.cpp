@@ -11,6 +11,11 @@
 #include "models/repositorio_dibujos.h"
 #include "modules/paint/barra_trazo_dibujo.h"
 #include "modules/paint/lienzo_dibujo.h"
+#include "modules/paint/panel_lateral_dibujo.h"
+#include "modules/paint/dialogo_calibrar_referencia.h"
+#include "modules/paint/modelo/referencia_dibujo.h"
+#include "shell/intentar.h"
+#include "shell/preguntar.h"
 #include "modules/paint/modelo/longitud_tecleada.h"
 #include "modules/paint/modelo/teclado_dibujo.h"
 #include "render/hoja_dibujo.h"
@@ -263,7 +268,14 @@ void EditorDibujo::construir()
     // A long help text is cut at the edge instead of widening the screen.
     estadoLinea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pilaZona->addWidget(estadoLinea_);
-    columna->addWidget(zona, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setContentsMargins(0, 0, 0, 0);
+    cuerpo->setSpacing(0);
+    cuerpo->addWidget(zona, 1);
+    panelLateral_ = new PanelLateralDibujo(this);
+    cuerpo->addWidget(panelLateral_);
+    connect(this, &EditorDibujo::dibujoCambiado, panelLateral_, &PanelLateralDibujo::actualizar);
+    columna->addLayout(cuerpo, 1);
 
     pista_ = new QLabel(u"Empieza con Muro (W), Habitación (Q), Puerta (O), Ventana (N), la biblioteca de mobiliario (S) "
                         "o el lápiz a mano alzada (B)."_s,
@@ -310,6 +322,82 @@ void EditorDibujo::cargar()
     actualizarHerramientas();
     actualizarBarra();
     invalidarHoja();
+    emit dibujoCambiado();
+}
+
+void EditorDibujo::setModoReferencia(ModoReferencia modo)
+{
+    modoReferencia_ = modo;
+    calibracionA_.reset();
+    arrastreReferencia_.reset();
+    if (modo == ModoReferencia::calibrar)
+        mensaje(u"Calibrar: haz clic en dos puntos de la imagen cuya distancia real conozcas."_s);
+    else if (modo == ModoReferencia::mover)
+        mensaje(u"Arrastra la imagen de referencia para colocarla."_s);
+    else
+        mensaje({});
+}
+
+bool EditorDibujo::pulsarReferencia(const QPointF& pantalla, qint64 ms)
+{
+    if (modoReferencia_ == ModoReferencia::ninguno || !dibujo_.referencia)
+        return false;
+    const QPointF p = aMetros(pantalla); // never snapped: the picture's own points are what count
+    if (modoReferencia_ == ModoReferencia::mover) {
+        if (dibujo_.referencia->bloqueada || !dibujo_.referencia->visible)
+            return false;
+        arrastreReferencia_ = p;
+        claveArrastreReferencia_ = u"referencia-mover-%1"_s.arg(ms);
+        return true;
+    }
+    if (!calibracionA_) {
+        calibracionA_ = p;
+        calibracionAPantalla_ = pantalla;
+        lienzo_->redibujar();
+        return true;
+    }
+    const QPointF a = *calibracionA_;
+    calibracionA_.reset();
+    // A second click on the first point would give a zero length to divide by: it cancels instead.
+    if (QLineF(calibracionAPantalla_, pantalla).length() < 1) {
+        mensaje(u"Calibrar: haz clic en dos puntos de la imagen cuya distancia real conozcas."_s);
+        lienzo_->redibujar();
+        return true;
+    }
+    auto* dialogo = new DialogoCalibrarReferencia(QLineF(a, p).length(), dibujo_.unidad, window());
+    connect(dialogo, &DialogoCalibrarReferencia::aceptado, this, [this, a, p](double real) {
+        if (!dibujo_.referencia)
+            return;
+        Dibujo nuevo = dibujo_;
+        if (!intentar([&] { nuevo.referencia = calibrarReferencia(*dibujo_.referencia, a, p, real); }))
+            return;
+        aplicar(nuevo);
+        setModoReferencia(ModoReferencia::ninguno);
+        avisar(u"Imagen calibrada: ahora sus medidas coinciden con las del dibujo."_s);
+    });
+    dialogo->abrir();
+    return true;
+}
+
+void EditorDibujo::guardarYa()
+{
+    if (enlace_)
+        enlace_->guardarYa();
+}
+
+void EditorDibujo::eliminarDibujo()
+{
+    if (!cargado_ || !enlace_)
+        return;
+    if (!preguntar(u"¿Eliminar «%1»? Irá a la papelera (Configuración) y podrás restaurarlo."_s.arg(dibujo_.nombre), this))
+        return;
+    enlace_->descartar();
+    if (!intentar([&] { repositorioDibujos().eliminar(id_); }))
+        return;
+    // Nothing is left to save on the way out.
+    cargado_ = false;
+    avisar(u"Dibujo enviado a la papelera."_s);
+    irA(u"paint"_s);
 }
 
 void EditorDibujo::resizeEvent(QResizeEvent* evento)
@@ -398,6 +486,7 @@ void EditorDibujo::mostrarDibujo(const Dibujo& dibujo, bool desdeHistorial)
     if (nombre_->text() != dibujo_.nombre && !nombre_->hasFocus())
         nombre_->setText(dibujo_.nombre);
     actualizarBarra();
+    emit dibujoCambiado();
 }
 
 void EditorDibujo::cargarReferencia()
@@ -588,7 +677,7 @@ bool EditorDibujo::alEvento(QEvent* evento)
         if (e->source() != Qt::MouseEventNotSynthesized)
             return true;
         lienzo_->setFocus(Qt::MouseFocusReason);
-        if (evento->type() == QEvent::MouseButtonDblClick && herramienta_ == u"seleccion"_s && e->button() == Qt::LeftButton) {
+        if (evento->type() == QEvent::MouseButtonDblClick && herramienta_ == u"seleccion"_s && modoReferencia_ == ModoReferencia::ninguno && e->button() == Qt::LeftButton) {
             dobleClic(e->position());
             return true;
         }
@@ -734,6 +823,8 @@ void EditorDibujo::pulsar(const QPointF& pantalla, Qt::MouseButton boton, Qt::Ke
         return;
     palma_.registrar(tipo, ms);
     cursorPantalla_ = pantalla;
+    if (boton == Qt::LeftButton && pulsarReferencia(pantalla, ms))
+        return;
     if (boton == Qt::MiddleButton || (boton == Qt::LeftButton && (espacio_ || herramienta_ == u"mano"_s))) {
         op_ = Operacion{};
         op_.tipo = Op::paneo;
@@ -961,6 +1052,14 @@ void EditorDibujo::mover(const QPointF& pantalla, Qt::KeyboardModifiers mods, do
     const bool alt = mods & Qt::AltModifier;
     const bool mayus = mods & Qt::ShiftModifier;
     const QString& h = herramienta_;
+    if (arrastreReferencia_ && dibujo_.referencia) {
+        Dibujo nuevo = dibujo_;
+        nuevo.referencia->x += p.x() - arrastreReferencia_->x();
+        nuevo.referencia->y += p.y() - arrastreReferencia_->y();
+        arrastreReferencia_ = p;
+        aplicar(nuevo, claveArrastreReferencia_);
+        return;
+    }
     switch (op_.tipo) {
     case Op::paneo:
         setVista(op_.vistaInicio.desplazada(pantalla - op_.pulsacion));
@@ -1118,6 +1217,10 @@ void EditorDibujo::mover(const QPointF& pantalla, Qt::KeyboardModifiers mods, do
 void EditorDibujo::soltar(const QPointF& pantalla, Qt::KeyboardModifiers mods)
 {
     Q_UNUSED(mods);
+    if (arrastreReferencia_) {
+        arrastreReferencia_.reset();
+        return;
+    }
     switch (op_.tipo) {
     case Op::paneo:
         op_ = Operacion{};

@@ -34,6 +34,7 @@ namespace vellisca {
 class BarraTrazoDibujo;
 class DocumentoEnlazado;
 class LienzoDibujo;
+class PanelLateralDibujo;
 
 // The screen on which one drawing is drawn: the view with its rulers, the tools, selection and editing, pen input
 // and the undo history. Every edit goes through `aplicar`.
@@ -53,6 +54,16 @@ public:
     void deshacer();
     void rehacer();
     bool cargado() const { return cargado_; }
+    const QString& idDibujo() const { return id_; }
+    // Writes pending edits now (before a copy is made of the stored drawing).
+    void guardarYa();
+    // Asks, then sends the drawing to the trash and returns to the module's home.
+    void eliminarDibujo();
+    PanelLateralDibujo* panelLateral() const { return panelLateral_; }
+    // Clicks on the canvas calibrate the reference picture (two points, then its real length) or drag it.
+    enum class ModoReferencia { ninguno, calibrar, mover };
+    void setModoReferencia(ModoReferencia modo);
+    ModoReferencia modoReferencia() const { return modoReferencia_; }
     const Dibujo& dibujo() const { return dibujo_; }
     const HistorialDibujo& historial() const { return historial_; }
     SeleccionDibujo& seleccion() { return seleccion_; }
@@ -75,6 +86,8 @@ public:
     bool enOperacion() const;
 
 signals:
+    // The document shown changed (an edit, undo or redo, or the first load).
+    void dibujoCambiado();
     // "Enviar a Paneles" and "Exportar": saved first, then the dialogs open.
     void enviarAPaneles();
     void exportar();
@@ -121,6 +134,7 @@ private:
     void invalidarHoja();
 
     bool alEvento(QEvent* evento);
+    bool pulsarReferencia(const QPointF& pantalla, qint64 ms);
     void pulsar(const QPointF& pantalla, Qt::MouseButton boton, Qt::KeyboardModifiers mods, TipoPuntero tipo,
                 double presion, qint64 ms);
     void mover(const QPointF& pantalla, Qt::KeyboardModifiers mods, double presion, bool botones);
@@ -219,6 +233,12 @@ private:
     QLabel* estadoLinea_ = nullptr;
     BarraTrazoDibujo* barraTrazo_ = nullptr;
     QLabel* pista_ = nullptr;
+    PanelLateralDibujo* panelLateral_ = nullptr;
+    ModoReferencia modoReferencia_ = ModoReferencia::ninguno;
+    std::optional<QPointF> calibracionA_; // metres
+    QPointF calibracionAPantalla_;
+    std::optional<QPointF> arrastreReferencia_; // metres, the last pointer position
+    QString claveArrastreReferencia_;
     QPointer<QPlainTextEdit> cajaTexto_;
 };
 

@@ -23,6 +23,8 @@ public:
     QString tituloDocumento() const override;
 
     QWidget* vista() const { return vista_; }
+    // Lets other modules' screens make annotated plans from stored files (the project files' "Anotar").
+    static void registrarAnotador();
 
 private:
     QWidget* crearEditorDibujo(const QString& id);

@@ -10,6 +10,7 @@
 #include "files/plataforma_actual.h"
 #include "models/documento_paint.h"
 #include "models/repositorio_proyectos.h"
+#include "shell/anotar_archivo.h"
 #include "shell/miniaturas_archivos.h"
 #include "modules/proyectos/modelo/enlace_proyecto.h"
 #include "modules/proyectos/piezas_proyecto.h"
@@ -258,8 +259,17 @@ void PestanaArchivos::anotar(const QString& id)
     const ArchivoProyecto* archivo = buscarPorId(proyecto.archivos, id);
     const QString nombre = archivo ? archivo->nombre : QString();
     if (archivo && archivo->tipo == QLatin1String("pdf")) {
-        // A PDF needs its page chosen and rendered: that is done where annotated plans are made from PDFs.
-        irA(QStringLiteral("paint"));
+        // A PDF needs its page chosen (over this screen) and rendered: Paint makes the plan.
+        intentar([&] {
+            const std::optional<QString> planoId = anotarArchivo(this, id, nombre);
+            if (!planoId)
+                return;
+            Proyecto actual = enlace_->proyecto();
+            ponerPrimero(actual.planos, *planoId);
+            enlace_->cambiarProyecto(actual, true);
+            avisar(QStringLiteral("Plano creado en Vellisca Paint y vinculado al proyecto."));
+            irA(QStringLiteral("paint"), QStringLiteral("doc"), *planoId);
+        });
         return;
     }
     intentar([&] {
