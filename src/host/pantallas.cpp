@@ -11,6 +11,7 @@
 #include "modules/inicio/pantalla_bienvenida.h"
 #include "modules/normativa/pantalla_normativa.h"
 #include "modules/paint/pantalla_paint.h"
+#include "modules/paneles/pantalla_paneles.h"
 #include "modules/planificador/pantalla_planificador.h"
 #include "modules/proyectos/pantalla_proyectos.h"
 #include "shell/pantalla_modulo.h"
@@ -39,6 +40,7 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("ayuda"), [](QWidget* p) { return new PantallaAyuda(p); }},
         {QStringLiteral("paint"), [](QWidget* p) { return new PantallaPaint(p); }},
         {QStringLiteral("normativa"), [](QWidget* p) { return new PantallaNormativa(p); }},
+        {QStringLiteral("paneles"), [](QWidget* p) { return new PantallaPaneles(p); }},
         {QStringLiteral("escala"), [](QWidget* p) { return new PantallaEscala(Ajustes::instancia().escalaPreferida(), p); }},
     };
     return tabla;

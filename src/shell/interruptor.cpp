@@ -3,6 +3,7 @@
 #include "shell/apariencia.h"
 
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <QStyleOptionFocusRect>
@@ -29,6 +30,13 @@ Interruptor::Interruptor(const QString& texto, bool activo, QWidget* padre)
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
+    connect(this, &QAbstractButton::clicked, this, [this](bool marcado) { emit cambiado(marcado); });
+}
+
+void Interruptor::setActivo(bool activo)
+{
+    const QSignalBlocker bloqueo(this);
+    setChecked(activo);
 }
 
 QRect Interruptor::rectTexto(int ancho) const
