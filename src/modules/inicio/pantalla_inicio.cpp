@@ -20,6 +20,8 @@
 #include "shell/saludo_mascota.h"
 #include "shell/tarjeta.h"
 #include "shell/vaciar_disposicion.h"
+#include "store/almacen.h"
+#include "store/almacen_actual.h"
 #include "store/colecciones.h"
 
 #include <QEvent>
@@ -29,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -208,6 +211,12 @@ PantallaInicio::PantallaInicio(QWidget* padre) : PantallaModulo(padre)
         saludoTexto_->setText(saludoDelDia(QTime::currentTime(), Ajustes::instancia().nombre()));
     });
     mostrarRecordatorios();
+    // While shown, a change elsewhere (an import, another window) is read again; hidden, the frame asks on return.
+    if (hayAlmacen())
+        connect(&almacen(), &Almacen::coleccionCambiada, this, [this](const QString& coleccion) {
+            if (isVisible() && dependeDe(coleccion))
+                QTimer::singleShot(0, this, &PantallaInicio::cargar);
+        });
     cargar();
 }
 

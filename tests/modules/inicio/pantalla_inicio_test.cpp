@@ -27,6 +27,13 @@ protected:
         Ajustes::instancia().cambiar({{"mascotaVisible", true}, {"mascotaRecordatorios", true}, {"mascotaAnimada", false}});
     }
 
+    void TearDown() override
+    {
+        // The settings outlive the test's store: leave the mascot as a fresh start has it.
+        Ajustes::instancia().cambiar({{"mascotaVisible", true}, {"mascotaRecordatorios", true}, {"mascotaAnimada", true}});
+        VentanaProyectos::TearDown();
+    }
+
     PantallaInicio* inicio() const { return qobject_cast<PantallaInicio*>(marco->area()->pantalla()); }
 
     void tarea(const char* id, const char* titulo, int dias, const char* estado = "pendiente")

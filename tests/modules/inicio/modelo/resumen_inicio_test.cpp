@@ -74,7 +74,7 @@ TEST(ResumenInicio, ProximasEntregasDejanFueraClasesArchivadosYLoLejano)
     };
     datos.tareas = {registro("t1", {{"titulo", "Una tarea"}, {"estado", "pendiente"}, {"limite", "2025-05-14"}})};
     const ResumenInicio r = resumirInicio(datos, {}, QStringLiteral("2025-05-12"));
-    EXPECT_EQ(titulos(r.proximas), (QStringList{"Museo", "Examen a 59 días", "Entrega el día 60"}));
+    EXPECT_EQ(titulos(r.proximas), (QStringList{"Entrega: Museo", "Examen a 59 días", "Entrega el día 60"}));
     EXPECT_EQ(rutaProxima(r.proximas[0]), (Ruta{"proyectos", "p", "p2"}));
     EXPECT_EQ(rutaProxima(r.proximas[1]), (Ruta{"calendario", "dia", "2025-07-10"}));
 }
