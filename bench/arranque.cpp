@@ -2,6 +2,11 @@
 // Qt Widgets window built beside it (the floor), measured in the same run, alternately.
 #include "medicion.h"
 
+#include "models/fechas_calendario.h"
+#include "base/fechas.h"
+#include "store/almacen.h"
+#include "store/colecciones.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -109,11 +114,67 @@ void BM_PrimerArranque(benchmark::State& estado)
     }
 }
 
+// A student's store well into the year: 200 projects, 2,000 tasks, 500 events and 30 recent visits, which the home
+// screen summarises.
+QTemporaryDir& carpetaConDatos()
+{
+    static QTemporaryDir carpeta;
+    static const bool llena = [] {
+        using Json = nlohmann::ordered_json;
+        vellisca::Almacen almacen(carpeta.path());
+        const QString dia = vellisca::hoy();
+        almacen.enTransaccion([&] {
+            for (int i = 0; i < 200; ++i)
+                almacen.guardar(vellisca::colecciones::proyectos, QStringLiteral("p%1").arg(i),
+                                Json{{"nombre", QStringLiteral("Proyecto %1").arg(i).toStdString()},
+                                     {"entrega", vellisca::sumarDias(dia, i % 90).toStdString()}});
+            for (int i = 0; i < 2000; ++i)
+                almacen.guardar(vellisca::colecciones::tareas, QStringLiteral("t%1").arg(i),
+                                Json{{"titulo", QStringLiteral("Tarea %1").arg(i).toStdString()},
+                                     {"estado", i % 3 == 0 ? "hecha" : "pendiente"},
+                                     {"limite", vellisca::sumarDias(dia, i % 120 - 10).toStdString()},
+                                     {"proyectoId", QStringLiteral("p%1").arg(i % 200).toStdString()}});
+            for (int i = 0; i < 500; ++i)
+                almacen.guardar(vellisca::colecciones::eventos, QStringLiteral("e%1").arg(i),
+                                Json{{"titulo", QStringLiteral("Evento %1").arg(i).toStdString()},
+                                     {"inicio", vellisca::sumarDias(dia, i % 100).toStdString() + "T10:00"},
+                                     {"tipo", i % 4 == 0 ? "clase" : "entrega"}});
+            for (int i = 0; i < 30; ++i)
+                almacen.guardar(vellisca::colecciones::recientes, QStringLiteral("proyectos-p-p%1").arg(i),
+                                Json{{"nombre", QStringLiteral("Proyecto %1").arg(i).toStdString()},
+                                     {"modulo", "proyectos"}, {"sub", "p"},
+                                     {"id", QStringLiteral("p%1").arg(i).toStdString()}, {"tipo", "proyecto"},
+                                     {"fecha", "2026-01-01T00:00:00.000Z"}});
+        });
+        return true;
+    }();
+    (void)llena;
+    return carpeta;
+}
+
+// The same start on the filled store, in the same rounds as the empty one, so the difference is the data's cost.
+void BM_ArranqueConDatos(benchmark::State& estado)
+{
+    const std::string llena = carpetaConDatos().path().toStdString();
+    const std::string vacia = carpetaDatos().path().toStdString();
+    for (auto _ : estado) {
+        const double sin = medirArranque({VELLISCA_EJECUTABLE, "--datos", vacia});
+        const double con = medirArranque({VELLISCA_EJECUTABLE, "--datos", llena});
+        if (sin < 0 || con < 0) {
+            estado.SkipWithError("a program did not report a painted frame");
+            return;
+        }
+        muestras["sin datos"].push_back(sin);
+        muestras["con datos"].push_back(con);
+        estado.SetIterationTime(con);
+    }
+}
 
 } // namespace
 
 BENCHMARK(BM_Arranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 BENCHMARK(BM_PrimerArranque)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ArranqueConDatos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
 {
@@ -137,5 +198,12 @@ int main(int argc, char** argv)
     if (pisoPrimer > 0 && primer > 0)
         std::printf("Primer arranque, carpeta de datos vacía (mediana de %zu): %.1f ms frente a %.1f ms, razón %.2f\n",
                     muestras["primer arranque"].size(), primer * 1000, pisoPrimer * 1000, primer / pisoPrimer);
+    const double sin = vellisca::bench::mediana(muestras["sin datos"]);
+    const double con = vellisca::bench::mediana(muestras["con datos"]);
+    if (sin > 0 && con > 0)
+        std::printf("Inicio con 200 proyectos, 2000 tareas, 500 eventos y 30 recientes (mediana de %zu): %.1f ms frente a "
+                    "%.1f ms sin datos: %+.1f ms (presupuesto: +30 ms) %s\n",
+                    muestras["con datos"].size(), con * 1000, sin * 1000, (con - sin) * 1000,
+                    con - sin <= 0.030 ? "dentro" : "EXCEDIDO");
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "modules/configuracion/pantalla_configuracion.h"
 #include "modules/escala/pantalla_escala.h"
 #include "modules/favoritos/pantalla_favoritos.h"
-#include "modules/inicio/pantalla_bienvenida.h"
+#include "modules/inicio/pantalla_inicio.h"
 #include "modules/normativa/pantalla_normativa.h"
 #include "modules/paint/pantalla_paint.h"
 #include "modules/paneles/pantalla_paneles.h"
@@ -29,7 +29,7 @@ using Fabrica = std::function<PantallaModulo*(QWidget* padre)>;
 const std::map<QString, Fabrica>& fabricas()
 {
     static const std::map<QString, Fabrica> tabla = {
-        {QStringLiteral("inicio"), [](QWidget* p) { return new PantallaBienvenida(p); }},
+        {QStringLiteral("inicio"), [](QWidget* p) { return new PantallaInicio(p); }},
         {QStringLiteral("favoritos"), [](QWidget* p) { return new PantallaFavoritos(p); }},
         {QStringLiteral("configuracion"), [](QWidget* p) { return new PantallaConfiguracion(p); }},
         {QStringLiteral("planificador"), [](QWidget* p) { return new PantallaPlanificador(p); }},

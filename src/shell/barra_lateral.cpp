@@ -5,6 +5,7 @@
 #include "shell/apariencia.h"
 #include "shell/boton_marca.h"
 #include "shell/entrada_lateral.h"
+#include "shell/redes_sociales.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -82,6 +83,8 @@ BarraLateral::BarraLateral(QWidget* padre) : QFrame(padre)
     auto* filaRedes = new QHBoxLayout(redes_);
     filaRedes->setContentsMargins(0, 0, 0, 0);
     filaRedes->setSpacing(6);
+    filaRedes->addWidget(new RedesSociales(32, RedesSociales::Fondo::claro, redes_));
+    filaRedes->addStretch(1);
     columna->addWidget(redes_);
 
     plegar_ = new EntradaLateral(QString(), QString());

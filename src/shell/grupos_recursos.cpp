@@ -12,9 +12,7 @@
 
 namespace vellisca {
 
-namespace {
-
-const char* tonoInsignia(const QString& tipo)
+const char* tonoInsigniaRecurso(const QString& tipo)
 {
     if (tipo == QLatin1String("gratuito"))
         return "ok";
@@ -22,8 +20,6 @@ const char* tonoInsignia(const QString& tipo)
         return "marca";
     return "neutro";
 }
-
-} // namespace
 
 GruposRecursos::GruposRecursos(QWidget* padre) : QWidget(padre)
 {
@@ -35,7 +31,7 @@ GruposRecursos::GruposRecursos(QWidget* padre) : QWidget(padre)
         if (const QString insignia = insigniaTipoRecurso(grupo.tipo); !insignia.isEmpty()) {
             auto* etiqueta = new QLabel(insignia, tarjeta);
             etiqueta->setProperty("clase", "insignia");
-            etiqueta->setProperty("tono", tonoInsignia(grupo.tipo));
+            etiqueta->setProperty("tono", tonoInsigniaRecurso(grupo.tipo));
             tarjeta->agregarAccion(etiqueta);
         }
         auto* detalle = new QLabel(grupo.detalle, tarjeta);

@@ -6,6 +6,9 @@ class QPushButton;
 
 namespace vellisca {
 
+// The badge tone of a resource kind: free in the ok tone, premium in the brand tone, courses neutral.
+const char* tonoInsigniaRecurso(const QString& tipo);
+
 // The maker's online resource groups, one card each: title, kind badge, what it holds and a row per link with
 // its "Abrir" button.
 class GruposRecursos : public QWidget {

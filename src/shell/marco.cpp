@@ -2,9 +2,11 @@
 
 #include "base/ajustes.h"
 #include "base/enrutador.h"
+#include "base/registro_modulos.h"
 #include "files/plataforma.h"
 #include "files/plataforma_actual.h"
 #include "shell/area_contenido.h"
+#include "shell/asistente_mascota.h"
 #include "shell/barra_lateral.h"
 #include "shell/barra_superior.h"
 #include "shell/buscador.h"
@@ -73,9 +75,23 @@ void Marco::aplicarAjustes()
 void Marco::mostrarRuta(const Ruta& ruta)
 {
     area_->mostrarRuta(ruta);
+    mostrarAsistente(area_->moduloActual());
     lateral_->marcarActivo(area_->moduloActual());
     barra_->mostrarModulo(area_->moduloActual());
     estrella_->setRuta(ruta);
+}
+
+void Marco::mostrarAsistente(const QString& modulo)
+{
+    const Modulo* registro = buscarModulo(modulo);
+    const bool conAsistente = registro && !registro->completo && modulo != QLatin1String("inicio") &&
+                              modulo != QLatin1String("ayuda");
+    // Made on the first screen that shows it, so a start on the home reads nothing for it.
+    if (!asistente_ && !conAsistente)
+        return;
+    if (!asistente_)
+        asistente_ = new AsistenteMascota(area_, this);
+    asistente_->setModulo(modulo, conAsistente);
 }
 
 QString Marco::tituloPantallaActual() const

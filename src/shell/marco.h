@@ -7,6 +7,7 @@
 
 namespace vellisca {
 
+class AsistenteMascota;
 class BarraLateral;
 class BarraSuperior;
 class EstrellaFavorito;
@@ -23,6 +24,7 @@ public:
     BarraLateral* lateral() const { return lateral_; }
     BarraSuperior* barra() const { return barra_; }
     AreaContenido* area() const { return area_; }
+    AsistenteMascota* asistente() const { return asistente_; }
     EstrellaFavorito* estrella() const { return estrella_; }
     QString tituloPantallaActual() const;
 
@@ -35,11 +37,13 @@ protected:
 private:
     void instalarAtajos();
     void aplicarAjustes();
+    void mostrarAsistente(const QString& modulo);
 
     BarraLateral* lateral_;
     BarraSuperior* barra_;
     AreaContenido* area_;
     EstrellaFavorito* estrella_;
+    AsistenteMascota* asistente_ = nullptr;
 };
 
 } // namespace vellisca

@@ -130,6 +130,7 @@ void PanelConsejos::mostrar()
     posicion_ = std::clamp(posicion_, 0, int(lista_.size()) - 1);
     const Consejo& c = actual();
     figura_->setPose(c.pose);
+    figura_->entrar();
     insignia_->setText(etiquetaTema(c.tema));
     titulo_->setText(c.titulo);
     texto_->setText(c.texto);

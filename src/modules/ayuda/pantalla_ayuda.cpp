@@ -15,6 +15,8 @@
 #include "shell/grupos_recursos.h"
 #include "shell/icono_vista.h"
 #include "shell/lista_recordatorios.h"
+#include "shell/recordatorios_vivos.h"
+#include "shell/vaciar_disposicion.h"
 #include "shell/panel_consejos.h"
 #include "shell/pestanas.h"
 #include "shell/tarjeta.h"
@@ -69,16 +71,6 @@ protected:
 private:
     QString modulo_;
 };
-
-std::vector<Recordatorio> recordatoriosCercanos()
-{
-    try {
-        const QString dia = hoy();
-        return textosRecordatorio(recordatorios(leerDatosAgenda(), dia), dia, 3);
-    } catch (...) {
-        return {};
-    }
-}
 
 } // namespace
 
@@ -160,12 +152,18 @@ QWidget* PantallaAyuda::crearConsejos()
     derecha->setContentsMargins(0, 0, 0, 0);
     derecha->setSpacing(16);
     auto* avisos = new Tarjeta(QStringLiteral("Recordatorios"), QStringLiteral("bell"), lado);
-    const std::vector<Recordatorio> cercanos = recordatoriosCercanos();
-    if (cercanos.empty())
-        avisos->contenido()->addWidget(
-            nota(QStringLiteral("No hay entregas ni tareas que venzan en los próximos 3 días."), avisos));
-    else
-        avisos->contenido()->addWidget(new ListaRecordatorios(cercanos, {}, avisos));
+    // The shared list, read off the window's thread and kept current; shown whatever the mascot settings say.
+    const auto mostrarAvisos = [avisos] {
+        vaciarDisposicion(avisos->contenido());
+        const std::vector<Recordatorio>& cercanos = RecordatoriosVivos::instancia().lista();
+        if (cercanos.empty())
+            avisos->contenido()->addWidget(
+                nota(QStringLiteral("No hay entregas ni tareas que venzan en los próximos 3 días."), avisos));
+        else
+            avisos->contenido()->addWidget(new ListaRecordatorios(cercanos, {}, avisos));
+    };
+    mostrarAvisos();
+    connect(&RecordatoriosVivos::instancia(), &RecordatoriosVivos::cambiados, avisos, mostrarAvisos);
     derecha->addWidget(avisos);
 
     auto* mascota = new Tarjeta(QStringLiteral("La mascota"), {}, lado);
