@@ -254,18 +254,18 @@ QWidget* EditorDiagrama::crearBarra()
     connect(todo, &QPushButton::clicked, this, [this] { lienzo_->verTodo(); });
     fila->addWidget(todo);
     fila->addWidget(new IndicadorGuardado(documento_));
-    auto* exportar = new QToolButton;
-    exportar->setText(QStringLiteral("Exportar"));
-    exportar->setObjectName(QStringLiteral("exportar"));
-    exportar->setPopupMode(QToolButton::InstantPopup);
-    exportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    exportar->setIcon(icono(QStringLiteral("download")));
-    auto* menu = new QMenu(exportar);
+    auto* botonExportar = new QToolButton;
+    botonExportar->setText(QStringLiteral("Exportar"));
+    botonExportar->setObjectName(QStringLiteral("exportar"));
+    botonExportar->setPopupMode(QToolButton::InstantPopup);
+    botonExportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    botonExportar->setIcon(icono(QStringLiteral("download")));
+    auto* menu = new QMenu(botonExportar);
     menu->addAction(QStringLiteral("Imagen PNG"), this, [this] { exportar(QStringLiteral("png")); });
     menu->addAction(QStringLiteral("Documento PDF"), this, [this] { exportar(QStringLiteral("pdf")); });
     menu->addAction(QStringLiteral("Vector SVG (editable en Illustrator)"), this, [this] { exportar(QStringLiteral("svg")); });
-    exportar->setMenu(menu);
-    fila->addWidget(exportar);
+    botonExportar->setMenu(menu);
+    fila->addWidget(botonExportar);
     return barra;
 }
 

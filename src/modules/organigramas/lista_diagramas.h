@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/organigramas/dialogo_nuevo_diagrama.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -7,7 +8,6 @@ class QStackedWidget;
 
 namespace vellisca {
 
-class DialogoNuevoDiagrama;
 
 // The diagrams, newest first, each card with a small drawing of it, and the new-diagram dialog.
 class ListaDiagramas : public QWidget {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/organigramas/editor_diagrama.h"
+#include "modules/organigramas/lista_diagramas.h"
 #include "shell/pantalla_modulo.h"
 
 #include <QPointer>
@@ -7,9 +9,6 @@
 class QVBoxLayout;
 
 namespace vellisca {
-
-class EditorDiagrama;
-class ListaDiagramas;
 
 // The diagrams module: the list (with the new-diagram dialog on `nuevo`) or one diagram on `d`/id.
 class PantallaOrganigramas : public PantallaModulo {

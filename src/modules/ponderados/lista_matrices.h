@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/ponderados/dialogo_nueva_matriz.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -7,7 +8,6 @@ class QStackedWidget;
 
 namespace vellisca {
 
-class DialogoNuevaMatriz;
 
 // The matrices, newest first, and the new-matrix dialog.
 class ListaMatrices : public QWidget {

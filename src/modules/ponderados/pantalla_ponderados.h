@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/ponderados/editor_matriz.h"
+#include "modules/ponderados/lista_matrices.h"
 #include "shell/pantalla_modulo.h"
 
 #include <QPointer>
@@ -7,9 +9,6 @@
 class QVBoxLayout;
 
 namespace vellisca {
-
-class EditorMatriz;
-class ListaMatrices;
 
 // The weighted matrices: the list (with the new-matrix dialog on `nuevo`) or one matrix on `m`/id.
 class PantallaPonderados : public PantallaModulo {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/programa/dialogo_nuevo_programa.h"
 #include "store/registro_almacenado.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@ class QStackedWidget;
 namespace vellisca {
 
 class ColumnasAdaptables;
-class DialogoNuevoPrograma;
 class TarjetaPrograma;
 
 // The programmes, most recently changed first, and the new-programme dialog.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/programa/editor_programa.h"
+#include "modules/programa/lista_programas.h"
 #include "shell/pantalla_modulo.h"
 
 #include <QPointer>
@@ -7,9 +9,6 @@
 class QVBoxLayout;
 
 namespace vellisca {
-
-class EditorPrograma;
-class ListaProgramas;
 
 // The programme module: the list (with the new-programme dialog on `nuevo`) or one programme on `p`/id.
 class PantallaPrograma : public PantallaModulo {
