@@ -83,7 +83,8 @@ TEST(ProgramaAPdf, NombresLargosYLetrasQueLaFuenteNoTiene)
             EXPECT_EQ(texto.count(QStringLiteral("…")), 2);
             EXPECT_FALSE(texto.contains(QString(300, u'M')));
         } else {
-            EXPECT_TRUE(texto.contains(QStringLiteral("€ ? ?"))) << texto.toStdString();
+            // Poppler joins these narrow glyphs without spaces when it reads the page back.
+            EXPECT_TRUE(QString(texto).remove(u' ').contains(QStringLiteral("€??"))) << texto.toStdString();
         }
     }
 }
