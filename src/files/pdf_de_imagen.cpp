@@ -4,6 +4,7 @@
 #include "files/cabe_raster.h"
 #include "files/decodificar_imagen.h"
 #include "files/escritura_atomica.h"
+#include "files/texto_win_ansi.h"
 
 #include <QtEndian>
 
@@ -30,29 +31,6 @@ namespace {
 QString mensajeFallo()
 {
     return QStringLiteral("No se pudo generar el PDF.");
-}
-
-// Windows-1252 by hand: the 0x80-0x9F row differs from Latin-1, and the converters Qt offers depend on ICU.
-std::string windows1252(const QString& texto)
-{
-    static constexpr std::array<char16_t, 32> fila80 = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
-        0x0178};
-    std::string bytes;
-    bytes.reserve(size_t(texto.size()));
-    for (const QChar letra : texto) {
-        const char16_t c = letra.unicode();
-        if (c < 0x20)
-            bytes.push_back(' '); // a control character, NUL included, would end or break the string
-        else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-            bytes.push_back(char(c));
-        else {
-            const auto it = std::find(fila80.begin(), fila80.end(), c);
-            bytes.push_back(c != 0 && it != fila80.end() ? char(0x80 + (it - fila80.begin())) : '?');
-        }
-    }
-    return bytes;
 }
 
 struct LiberarPdf {

@@ -13,6 +13,9 @@
 #include "modules/paint/pantalla_paint.h"
 #include "modules/paneles/pantalla_paneles.h"
 #include "modules/planificador/pantalla_planificador.h"
+#include "modules/ponderados/pantalla_ponderados.h"
+#include "modules/organigramas/pantalla_organigramas.h"
+#include "modules/programa/pantalla_programa.h"
 #include "modules/proyectos/pantalla_proyectos.h"
 #include "shell/pantalla_modulo.h"
 
@@ -35,6 +38,9 @@ const std::map<QString, Fabrica>& fabricas()
         {QStringLiteral("planificador"), [](QWidget* p) { return new PantallaPlanificador(p); }},
         {QStringLiteral("calculadoras"), [](QWidget* p) { return new PantallaCalculadoras(p); }},
         {QStringLiteral("proyectos"), [](QWidget* p) { return new PantallaProyectos(p); }},
+        {QStringLiteral("programa"), [](QWidget* p) { return new PantallaPrograma(p); }},
+        {QStringLiteral("organigramas"), [](QWidget* p) { return new PantallaOrganigramas(p); }},
+        {QStringLiteral("ponderados"), [](QWidget* p) { return new PantallaPonderados(p); }},
         {QStringLiteral("calendario"), [](QWidget* p) { return new PantallaCalendario(p); }},
         {QStringLiteral("biblioteca"), [](QWidget* p) { return new PantallaBiblioteca(p); }},
         {QStringLiteral("ayuda"), [](QWidget* p) { return new PantallaAyuda(p); }},
