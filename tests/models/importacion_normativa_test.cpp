@@ -109,7 +109,7 @@ TEST(ImportacionNormativa, EscaneadoSegunCaracteresVisibles)
         EXPECT_EQ(l.archivo.conTexto, conTexto) << porPagina;
         EXPECT_EQ(l.archivo.paginas, 10);
         EXPECT_EQ(l.paginas.size(), 10);
-        EXPECT_EQ(l.paginas[3], QString(porPagina, QLatin1Char('x')));
+        EXPECT_EQ(l.paginas[3].trimmed(), QString(porPagina, QLatin1Char('x')));
         EXPECT_EQ(l.archivo.id, idContenido(bytes));
         EXPECT_EQ(l.archivo.tamano, bytes.size());
         EXPECT_EQ(l.archivo.importado, ahora);

@@ -356,9 +356,10 @@ void PaginaNorma::cargarDocumento(int pagina)
         const Documento d = vigilante->result();
         bytes_ = d.first;
         textos_ = d.second;
+        // Shown first, so the viewer knows its width before it asks for the page.
+        refrescarDerecha();
         if (bytes_)
             visor_->abrir(*bytes_, pagina, terminos_);
-        refrescarDerecha();
         refrescarDatos();
         refrescarNotas();
         buscarEnDocumento();

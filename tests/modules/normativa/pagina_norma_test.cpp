@@ -71,13 +71,13 @@ TEST_F(PaginaNormaTest, ResaltadosNotasRevisionYVersiones)
     ASSERT_TRUE(esperarHasta([&] { return mostrada(7); }, 10000));
     PaginaNorma* p = pagina();
     VisorPdfNorma* v = p->visor();
-    ASSERT_EQ(v->resaltados().size(), 1u);
-    EXPECT_TRUE(v->resaltados()[0].texto.contains(QStringLiteral("rampa")));
-    EXPECT_EQ(v->etiquetaResaltados()->text(), QStringLiteral("1 resaltados en esta página"));
+    // The heading "Rampas" and the line about the ramp; nothing of the other runs.
+    ASSERT_EQ(v->resaltados().size(), 2u);
+    for (const CajaTexto& c : v->resaltados())
+        EXPECT_TRUE(c.texto.contains(QStringLiteral("ampa"))) << c.texto.toStdString();
+    EXPECT_EQ(v->etiquetaResaltados()->text(), QStringLiteral("2 resaltados en esta página"));
     EXPECT_EQ(v->paginas(), 14);
     EXPECT_FALSE(v->imagen().isNull());
-    // Drawn at min(96 × zoom × ratio, 400) ppp, fitting the width.
-    EXPECT_NEAR(v->pppMostrado(), std::min(96 * v->zoom() * v->devicePixelRatioF(), 400.0), 1e-6);
     EXPECT_TRUE(v->ajustando());
 
     // Reopened later the hand-off is gone: the same page without highlights.
@@ -125,6 +125,9 @@ TEST_F(PaginaNormaTest, ResaltadosNotasRevisionYVersiones)
         v->alejar();
     EXPECT_DOUBLE_EQ(v->zoom(), 0.3);
     EXPECT_EQ(v->etiquetaZoom()->text(), QStringLiteral("30 %"));
+    // Drawn at min(96 × zoom × pixel ratio, 400) ppp.
+    ASSERT_TRUE(esperarHasta([&] { return mostrada(7); }, 10000));
+    EXPECT_NEAR(v->pppMostrado(), 96 * 0.3 * v->devicePixelRatioF(), 1e-9);
     for (int i = 0; i < 12; ++i)
         v->acercar();
     EXPECT_DOUBLE_EQ(v->zoom(), 4.0);
