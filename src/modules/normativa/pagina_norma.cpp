@@ -760,6 +760,7 @@ void PaginaNorma::importarDocumento()
     refrescarEstado->start(100);
     const QString ruta = rutas.front();
     const auto terminar = [this, refrescarEstado] {
+        refrescarEstado->stop();
         refrescarEstado->deleteLater();
         importando_ = false;
         estadoImportacion_->clear();

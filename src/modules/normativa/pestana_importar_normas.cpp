@@ -84,7 +84,6 @@ PestanaImportarNormas::PestanaImportarNormas(QWidget* padre) : QWidget(padre)
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     auto* rejilla = new ColumnasAdaptables(2, 16, this);
-    rejilla->setAnchoColumna(360);
     rejilla->agregar(construirPdf());
     rejilla->agregar(construirIndice());
     rejilla->agregar(construirPaquetes());
@@ -128,6 +127,8 @@ QWidget* PestanaImportarNormas::construirPdf()
         QStringLiteral("Los PDF escaneados (imágenes sin texto) se pueden abrir, pero no se puede buscar dentro de "
                        "ellos: la aplicación no hace reconocimiento de texto (OCR)."),
         tarjeta));
+    // Cards of a row share its height: the extra space goes under the content, not between title and text.
+    tarjeta->contenido()->addStretch();
     return tarjeta;
 }
 
@@ -147,6 +148,7 @@ QWidget* PestanaImportarNormas::construirIndice()
     completar_ = new QPushButton(QStringLiteral("Cargar o completar el índice"), tarjeta);
     connect(completar_, &QPushButton::clicked, this, &PestanaImportarNormas::completarIndice);
     tarjeta->contenido()->addWidget(completar_, 0, Qt::AlignLeft);
+    tarjeta->contenido()->addStretch();
     return tarjeta;
 }
 
@@ -168,6 +170,7 @@ QWidget* PestanaImportarNormas::construirPaquetes()
     fila->addWidget(exportar_);
     fila->addStretch();
     tarjeta->contenido()->addLayout(fila);
+    tarjeta->contenido()->addStretch();
     return tarjeta;
 }
 
@@ -199,6 +202,7 @@ QWidget* PestanaImportarNormas::construirCategorias()
     fila->addWidget(anadirCategoria_);
     fila->addWidget(restablecer);
     tarjeta->contenido()->addLayout(fila);
+    tarjeta->contenido()->addStretch();
     return tarjeta;
 }
 
@@ -406,6 +410,8 @@ void PestanaImportarNormas::elegirPdf()
             }
         },
         [this, lectura, refrescar](const TrabajoConProgreso::Resultado& r) {
+            // Stopped now: a tick before the deferred delete would write the line again.
+            refrescar->stop();
             refrescar->deleteLater();
             leyendo_ = false;
             elegirPdf_->setEnabled(true);

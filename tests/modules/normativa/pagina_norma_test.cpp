@@ -132,7 +132,7 @@ TEST_F(PaginaNormaTest, ResaltadosNotasRevisionYVersiones)
         v->acercar();
     EXPECT_DOUBLE_EQ(v->zoom(), 4.0);
     ASSERT_TRUE(esperarHasta([&] { return mostrada(7); }, 10000));
-    EXPECT_DOUBLE_EQ(v->pppMostrado(), 400);
+    EXPECT_DOUBLE_EQ(v->pppMostrado(), std::min(96 * 4.0 * v->devicePixelRatioF(), 400.0));
     v->ajustarAncho();
 
     // A review dated tomorrow cannot be saved; today can.
