@@ -191,6 +191,8 @@ QWidget* PantallaNormativa::construirBiblioteca()
 QWidget* PantallaNormativa::construirImportar()
 {
     importarPestana_ = new PestanaImportarNormas;
+    // The pages of the stack share its minimum width: these wrap and scroll inside instead of widening the screen.
+    importarPestana_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(importarPestana_, &PestanaImportarNormas::cambiada, this, &PantallaNormativa::recargar);
     return importarPestana_;
 }
@@ -198,6 +200,7 @@ QWidget* PantallaNormativa::construirImportar()
 QWidget* PantallaNormativa::construirNorma()
 {
     paginaNorma_ = new PaginaNorma;
+    paginaNorma_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(paginaNorma_, &PaginaNorma::cambiada, this, [this] {
         if (biblioteca_)
             recargar();
