@@ -2,6 +2,8 @@
 
 #include "base/campos_json.h"
 #include "base/error.h"
+#include "files/almacen_archivos.h"
+#include "files/id_contenido.h"
 #include "store/almacen.h"
 #include "store/colecciones.h"
 #include "store/identificadores.h"
@@ -156,6 +158,9 @@ void deleteNorm(Almacen& almacen, const QString& id) { almacen.eliminar(coleccio
 
 std::optional<QStringList> readPageTexts(Almacen& almacen, const QString& documentoId)
 {
+    // The id comes from stored or restored records: only a content id may name a document's texts.
+    if (!esIdContenido(documentoId))
+        return std::nullopt;
     const auto r = almacen.obtener(colecciones::normasTexto, documentoId);
     if (!r || !r->datos.is_object() || !r->datos.contains("paginas") || !r->datos["paginas"].is_array())
         return std::nullopt;
@@ -163,6 +168,13 @@ std::optional<QStringList> readPageTexts(Almacen& almacen, const QString& docume
     for (const json& p : r->datos["paginas"])
         paginas.push_back(p.is_string() ? QString::fromStdString(p.get<std::string>()) : QString());
     return paginas;
+}
+
+std::optional<QByteArray> readDocumentBytes(const AlmacenArchivos& archivos, const QString& documentoId)
+{
+    if (!esIdContenido(documentoId))
+        return std::nullopt;
+    return archivos.leerContenido(documentoId);
 }
 
 QStringList readCategories(Almacen& almacen)
@@ -212,7 +224,10 @@ ResultadoMezcla mergePackage(const std::vector<Norma>& normas, const json& paque
     const QString nombrePaquete = textoCampo(paquete, "nombre");
     const QString organismoPaquete = textoCampo(paquete, "organismo");
     const QString autor = textoCampo(paquete, "autor");
-    const FuenteNorma fuente{nombrePaquete, textoCampo(paquete, "fuente"), textoCampo(paquete, "fechaConsulta")};
+    // The source address is later opened by the norm page: only a web address is kept.
+    const QString direccionFuente = textoCampo(paquete, "fuente");
+    const FuenteNorma fuente{nombrePaquete, esEnlaceWeb(direccionFuente) ? direccionFuente.trimmed() : QString(),
+                             textoCampo(paquete, "fechaConsulta")};
     std::set<QString> nuevas, cambiadas, tocadas;
     const json entradas = paquete.is_object() && paquete.contains("normas") && paquete["normas"].is_array()
                               ? paquete["normas"]

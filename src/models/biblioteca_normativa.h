@@ -17,6 +17,7 @@
 namespace vellisca {
 
 class Almacen;
+class AlmacenArchivos;
 
 // Page texts already folded, by document id. A document's texts never change under the same id (it is the
 // hash of the PDF), so a reload after a star or an edit of the metadata reads only the norms.
@@ -62,7 +63,9 @@ std::optional<Norma> readNorm(Almacen& almacen, const QString& id);
 void saveNorm(Almacen& almacen, const QString& id, const Norma& norma);
 // To the trash.
 void deleteNorm(Almacen& almacen, const QString& id);
+// Both read nothing unless the id is a content id (64 lower-case hex digits).
 std::optional<QStringList> readPageTexts(Almacen& almacen, const QString& documentoId);
+std::optional<QByteArray> readDocumentBytes(const AlmacenArchivos& archivos, const QString& documentoId);
 QStringList readCategories(Almacen& almacen);
 void saveCategories(Almacen& almacen, const QStringList& lista);
 

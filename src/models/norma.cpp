@@ -56,7 +56,9 @@ std::optional<DocumentoNorma> leerDocumento(const json& datos)
     return d;
 }
 
-json documentoAJson(const DocumentoNorma& d)
+} // namespace
+
+json documentoNormaAJson(const DocumentoNorma& d)
 {
     json a = json::object();
     a["id"] = texto(d.id);
@@ -67,6 +69,8 @@ json documentoAJson(const DocumentoNorma& d)
     a["importado"] = texto(d.importado);
     return a;
 }
+
+namespace {
 
 const QRegularExpression& patronCodigoEntero()
 {
@@ -200,7 +204,7 @@ json Norma::aJson() const
     fijarOQuitar(d, "revisadoPor", revisadoPor);
     d["incorporada"] = texto(incorporada);
     if (archivo)
-        d["archivo"] = documentoAJson(*archivo);
+        d["archivo"] = documentoNormaAJson(*archivo);
     else
         d.erase("archivo");
     d["versiones"] = versiones;

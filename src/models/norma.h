@@ -85,6 +85,9 @@ const QStringList& prefijos();
 // The norm a stored document describes, read with its defaults; `ahora` stands in for a missing `incorporada`.
 Norma normalizarNorma(const nlohmann::ordered_json& datos, const QString& id, const QString& ahora);
 
+// A document as it is stored inside a norm and its versions.
+nlohmann::ordered_json documentoNormaAJson(const DocumentoNorma& documento);
+
 // True for an http or https address with a host: the only official addresses shown as links and opened.
 bool esEnlaceWeb(const QString& direccion);
 

@@ -4,8 +4,12 @@
 #include "base/fechas.h"
 #include "models/biblioteca_normativa.h"
 #include "modules/normativa/barra_filtros_norma.h"
+#include "modules/normativa/dialogo_datos_norma.h"
+#include "modules/normativa/modelo/edicion_norma.h"
+#include "modules/normativa/pagina_norma.h"
 #include "modules/normativa/piezas_norma.h"
 #include "modules/normativa/pestana_buscar_normas.h"
+#include "modules/normativa/pestana_importar_normas.h"
 #include "shell/aviso.h"
 #include "shell/aviso_flotante.h"
 #include "shell/cabecera.h"
@@ -145,6 +149,9 @@ QWidget* PantallaNormativa::construirBiblioteca()
     filtrosBiblioteca_ = new BarraFiltrosNorma(pagina);
     connect(filtrosBiblioteca_, &BarraFiltrosNorma::cambiados, this, &PantallaNormativa::mostrarBiblioteca);
     columna->addWidget(filtrosBiblioteca_);
+    auto* nueva = new QPushButton(QStringLiteral("Nueva norma o documento"), pagina);
+    connect(nueva, &QPushButton::clicked, this, &PantallaNormativa::nuevaNorma);
+    columna->addWidget(nueva, 0, Qt::AlignLeft);
     sinRevisar_ = new Aviso(TipoAviso::advertencia, QString(), pagina);
     columna->addWidget(sinRevisar_);
     tarjetaNormas_ = new Tarjeta(QStringLiteral("Normas"), QStringLiteral("book-open"), pagina);
@@ -183,62 +190,22 @@ QWidget* PantallaNormativa::construirBiblioteca()
 
 QWidget* PantallaNormativa::construirImportar()
 {
-    auto* pagina = new QWidget;
-    auto* columna = new QVBoxLayout(pagina);
-    columna->setContentsMargins(0, 0, 0, 0);
-    auto* tarjeta = new Tarjeta(QStringLiteral("Índice del RNE"), QStringLiteral("book-open"), pagina);
-    const auto& indice = rneIndex();
-    auto* texto = new QLabel(
-        QStringLiteral("%1 normas con código, título, dispositivo legal y enlace de descarga, transcritas de la página "
-                       "del %2 el <b>%3</b>. No incluye el texto de las normas ni confirma su vigencia.")
-            .arg(indice["normas"].size())
-            .arg(QString::fromStdString(indice.value("organismo", std::string())).toHtmlEscaped(),
-                 formatearFecha(QString::fromStdString(indice.value("fechaConsulta", std::string())))),
-        tarjeta);
-    texto->setTextFormat(Qt::RichText);
-    texto->setWordWrap(true);
-    tarjeta->contenido()->addWidget(texto);
-    auto* nota = new QLabel(QStringLiteral("Volver a cargarlo añade las normas que falten y no borra nada de lo tuyo."),
-                            tarjeta);
-    nota->setWordWrap(true);
-    tarjeta->contenido()->addWidget(nota);
-    auto* completar = new QPushButton(QStringLiteral("Cargar o completar el índice"), tarjeta);
-    connect(completar, &QPushButton::clicked, this, [this, completar] {
-        if (trabajando_ || !biblioteca_)
-            return;
-        trabajando_ = true;
-        completar->setEnabled(false);
-        mezclarIndice(this, biblioteca_->normas, [this, completar](const Mezcla& m) {
-            trabajando_ = false;
-            completar->setEnabled(true);
-            if (const auto* fallo = std::get_if<QString>(&m)) {
-                avisar(*fallo, TipoMensaje::error);
-                return;
-            }
-            avisar(mergeSummary(std::get<ResultadoMezcla>(m)));
-            recargar();
-        });
-    });
-    tarjeta->contenido()->addWidget(completar, 0, Qt::AlignLeft);
-    columna->addWidget(tarjeta);
-    columna->addStretch();
-    return pagina;
+    importarPestana_ = new PestanaImportarNormas;
+    // The pages of the stack share its minimum width: these wrap and scroll inside instead of widening the screen.
+    importarPestana_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(importarPestana_, &PestanaImportarNormas::cambiada, this, &PantallaNormativa::recargar);
+    return importarPestana_;
 }
 
 QWidget* PantallaNormativa::construirNorma()
 {
-    auto* pagina = new QWidget;
-    auto* columna = new QVBoxLayout(pagina);
-    columna->setContentsMargins(0, 0, 0, 0);
-    normaTitulo_ = new QLabel(pagina);
-    normaTitulo_->setTextFormat(Qt::PlainText);
-    normaTitulo_->setProperty("clase", "nombre-proyecto");
-    columna->addWidget(normaTitulo_);
-    auto* volver = new QPushButton(QStringLiteral("Volver a la búsqueda"), pagina);
-    connect(volver, &QPushButton::clicked, this, [] { irA(QStringLiteral("normativa"), QStringLiteral("buscar")); });
-    columna->addWidget(volver, 0, Qt::AlignLeft);
-    columna->addStretch();
-    return pagina;
+    paginaNorma_ = new PaginaNorma;
+    paginaNorma_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(paginaNorma_, &PaginaNorma::cambiada, this, [this] {
+        if (biblioteca_)
+            recargar();
+    });
+    return paginaNorma_;
 }
 
 void PantallaNormativa::mostrar(const QString& sub, const QString& id)
@@ -253,7 +220,8 @@ void PantallaNormativa::elegir(const QString& sub, const QString& id)
 {
     if (sub == QLatin1String("norma")) {
         pestana_ = sub;
-        normaAbierta_ = id.section(QLatin1Char('@'), 0, 0);
+        normaAbierta_ = id;
+        paginaNorma_->abrir(id);
         return;
     }
     pestana_ = (sub == QLatin1String("biblioteca") || sub == QLatin1String("importar")) ? sub : QStringLiteral("buscar");
@@ -292,6 +260,8 @@ void PantallaNormativa::recargar()
         } else {
             biblioteca_ = std::get<std::shared_ptr<const BibliotecaNormativa>>(carga);
             buscar_->setBiblioteca(biblioteca_);
+            importarPestana_->setBiblioteca(biblioteca_);
+            paginaNorma_->setCategorias(biblioteca_->categorias);
             filtrosBiblioteca_->setCategorias(biblioteca_->categoriasOfrecidas());
             mostrarBiblioteca();
         }
@@ -314,8 +284,6 @@ void PantallaNormativa::mostrarCuerpo()
 {
     pestanas_->setVisible(pestana_ != QLatin1String("norma"));
     if (pestana_ == QLatin1String("norma")) {
-        const Norma* n = biblioteca_ ? biblioteca_->norma(normaAbierta_) : nullptr;
-        normaTitulo_->setText(n ? n->codigo + QStringLiteral(" — ") + n->titulo : normaAbierta_);
         cuerpo_->setCurrentWidget(normaPagina_);
         return;
     }
@@ -407,6 +375,30 @@ void PantallaNormativa::cargarIndice()
         avisar(QStringLiteral("Índice cargado: %1 normas.").arg(std::get<ResultadoMezcla>(m).nuevas));
         recargar();
     });
+}
+
+void PantallaNormativa::nuevaNorma()
+{
+    if (!biblioteca_)
+        return;
+    auto* d = new DialogoDatosNorma(QStringLiteral("Nueva norma o documento"), {}, biblioteca_->categoriasOfrecidas(),
+                                    window());
+    connect(d, &DialogoDatosNorma::guardados, this, [this, d](const DatosNorma& datos) {
+        if (const auto repetida = duplicateCodeError(biblioteca_->normas, datos.codigo)) {
+            avisar(*repetida, TipoMensaje::error);
+            return;
+        }
+        QString id = normId(datos.codigo);
+        if (biblioteca_->norma(id))
+            id = nuevoIdAlmacen(QStringLiteral("norma-"));
+        if (!intentar([&] { saveNorm(almacen(), id, newUserNorm(datos, id, ahora())); }))
+            return;
+        d->cerrar();
+        avisar(QStringLiteral("Datos guardados."));
+        recargar();
+        irA(QStringLiteral("normativa"), QStringLiteral("norma"), id);
+    });
+    d->abrir();
 }
 
 void PantallaNormativa::alternarFavorita(const QString& id)

@@ -16,6 +16,8 @@ class Aviso;
 class BarraFiltrosNorma;
 class Pestanas;
 class PestanaBuscarNormas;
+class PestanaImportarNormas;
+class PaginaNorma;
 class Tarjeta;
 
 // The regulation library: search over the imported texts, the list of norms, and the index of the regulations.
@@ -35,10 +37,14 @@ public:
     void recargar();
     void cargarIndice();
     void alternarFavorita(const QString& id);
+    // "Nueva norma o documento": a norm of the user's own, then its page.
+    void nuevaNorma();
 
     QString pestana() const { return pestana_; }
     bool cargando() const { return cargando_; }
     PestanaBuscarNormas* buscar() const { return buscar_; }
+    PestanaImportarNormas* importar() const { return importarPestana_; }
+    PaginaNorma* paginaNorma() const { return paginaNorma_; }
     QTableWidget* tabla() const { return tabla_; }
     Tarjeta* tarjetaNormas() const { return tarjetaNormas_; }
     QPushButton* botonCargarIndice() const { return cargarIndice_; }
@@ -68,10 +74,11 @@ private:
     Tarjeta* tarjetaNormas_;
     QTableWidget* tabla_;
     QWidget* importar_;
+    PestanaImportarNormas* importarPestana_ = nullptr;
     QWidget* vacia_;
     QPushButton* cargarIndice_;
     QWidget* normaPagina_;
-    QLabel* normaTitulo_;
+    PaginaNorma* paginaNorma_ = nullptr;
 
     QString pestana_ = QStringLiteral("buscar");
     QString normaAbierta_;
