@@ -44,12 +44,12 @@ std::vector<QPointF> puntasDeFlecha(const Escena& escena)
 
 TEST(VistaDiagrama, FlechasTerminanEnLosContornos)
 {
-    // Bounds start at (-115, -72): the box's right edge is x = 75, the ellipse's left edge x = 245.
+    // Bounds start at (-115, -72): the box's right edge is x = 75, the 150-wide ellipse's left edge x = 225.
     struct Caso {
         const char* flecha;
         std::vector<QPointF> puntas;
     };
-    const Caso casos[] = {{"ninguna", {}}, {"fin", {{360, 72}}}, {"ambas", {{360, 72}, {190, 72}}}};
+    const Caso casos[] = {{"ninguna", {}}, {"fin", {{340, 72}}}, {"ambas", {{340, 72}, {190, 72}}}};
     for (const Caso& c : casos)
         EXPECT_EQ(puntasDeFlecha(vistaDiagrama(dosCajas(c.flecha, "continua"))), c.puntas) << c.flecha;
 

@@ -28,6 +28,8 @@ void PantallaPrograma::colocar(QWidget* vista)
     if (editor_ && editor_ != vista)
         editor_ = nullptr;
     columna_->addWidget(vista);
+    // Shown now rather than on the layout's next pass, so the new view answers at once.
+    vista->show();
 }
 
 void PantallaPrograma::mostrar(const QString& sub, const QString& id)

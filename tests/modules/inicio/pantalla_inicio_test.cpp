@@ -105,11 +105,11 @@ TEST_F(PantallaInicioPrueba, ResumenDeTareasYRecordatorios)
     tarea("e", "Ya hecha", 0, "hecha");
     ASSERT_TRUE(recordatoriosAlDia(4));
     volverAlInicio();
-    ASSERT_TRUE(esperarHasta([&] { return inicio()->resumenCargado(); }));
     EXPECT_TRUE(inicio()->botonRecordatorios()->text().endsWith(QStringLiteral(" Y 3 más.")))
         << inicio()->botonRecordatorios()->text().toStdString();
+    // The summary is read off the window's thread again after the tasks were written.
     QWidget* tareas = inicio()->findChild<QWidget*>(QStringLiteral("tarjetaTareas"));
-    EXPECT_TRUE(boton(tareas, QStringLiteral("Corte vencido")));
+    ASSERT_TRUE(esperarHasta([&] { return boton(tareas, QStringLiteral("Corte vencido")) != nullptr; }));
     EXPECT_FALSE(boton(tareas, QStringLiteral("Ya hecha")));
     auto* vencida = tareas->findChild<QLabel*>(QStringLiteral("vencida"));
     ASSERT_TRUE(vencida);
