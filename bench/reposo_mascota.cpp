@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -46,8 +48,10 @@ double reposo(Marco& marco, bool animada, int segundos)
     const double antes = segundosDeProcesador();
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < segundos * 1000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // A real event loop, which sleeps between events as the program's own does.
+    QEventLoop bucle;
+    QTimer::singleShot(segundos * 1000, &bucle, &QEventLoop::quit);
+    bucle.exec();
     return (segundosDeProcesador() - antes) / (double(reloj.elapsed()) / 1000);
 }
 
