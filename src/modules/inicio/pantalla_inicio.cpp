@@ -233,6 +233,7 @@ QWidget* PantallaInicio::crearBienvenida()
     izquierda->addWidget(fecha);
     saludoTexto_ = etiqueta(saludoDelDia(QTime::currentTime(), Ajustes::instancia().nombre()), u"titulo-pantalla"_s);
     saludoTexto_->setObjectName(u"saludoInicio"_s);
+    saludoTexto_->installEventFilter(this);
     izquierda->addWidget(saludoTexto_);
     izquierda->addWidget(etiqueta(u"¿En qué vas a trabajar hoy?"_s, u"descripcion"_s));
 
@@ -240,6 +241,8 @@ QWidget* PantallaInicio::crearBienvenida()
     recordatorios_->setObjectName(u"botonRecordatorios"_s);
     recordatorios_->setProperty("clase", "chip");
     recordatorios_->setCursor(Qt::PointingHandCursor);
+    // A long sentence is shortened to the column instead of widening the card; the whole of it is the tooltip.
+    recordatorios_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(recordatorios_, &QPushButton::clicked, this, [] {
         const auto& lista = RecordatoriosVivos::instancia().lista();
         if (!lista.empty())
@@ -516,8 +519,19 @@ void PantallaInicio::mostrarRecordatorios()
 {
     const auto& lista = RecordatoriosVivos::instancia().lista();
     recordatorios_->setVisible(!lista.empty());
-    recordatorios_->setText(textoAvisoRecordatorios(lista));
+    recordatorios_->setToolTip(textoAvisoRecordatorios(lista));
+    ajustarAvisoRecordatorios();
     saludo_->setRecordatorios(lista);
+}
+
+void PantallaInicio::ajustarAvisoRecordatorios()
+{
+    const QString completo = recordatorios_->toolTip();
+    const int ancho = std::max(120, saludoTexto_->width());
+    const int relleno = recordatorios_->iconSize().width() + 40;
+    const QString corto = recordatorios_->fontMetrics().elidedText(completo, Qt::ElideRight, ancho - relleno);
+    recordatorios_->setText(corto);
+    recordatorios_->setFixedWidth(std::min(ancho, recordatorios_->fontMetrics().horizontalAdvance(corto) + relleno));
 }
 
 void PantallaInicio::showEvent(QShowEvent* evento)
@@ -536,6 +550,8 @@ bool PantallaInicio::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == window() && evento->type() == QEvent::Resize)
         adaptarAncho();
+    if (objeto == saludoTexto_ && evento->type() == QEvent::Resize)
+        ajustarAvisoRecordatorios();
     return PantallaModulo::eventFilter(objeto, evento);
 }
 

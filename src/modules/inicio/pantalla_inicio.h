@@ -43,6 +43,7 @@ private:
     void cargar();
     void mostrarResumen(const ResumenInicio& resumen);
     void mostrarRecordatorios();
+    void ajustarAvisoRecordatorios();
     void adaptarAncho();
 
     void llenarProyectos(const ResumenInicio& resumen);

@@ -105,8 +105,8 @@ TEST_F(PantallaInicioPrueba, ResumenDeTareasYRecordatorios)
     tarea("e", "Ya hecha", 0, "hecha");
     ASSERT_TRUE(recordatoriosAlDia(4));
     volverAlInicio();
-    EXPECT_TRUE(inicio()->botonRecordatorios()->text().endsWith(QStringLiteral(" Y 3 más.")))
-        << inicio()->botonRecordatorios()->text().toStdString();
+    EXPECT_TRUE(inicio()->botonRecordatorios()->toolTip().endsWith(QStringLiteral(" Y 3 más.")))
+        << inicio()->botonRecordatorios()->toolTip().toStdString();
     // The summary is read off the window's thread again after the tasks were written.
     QWidget* tareas = inicio()->findChild<QWidget*>(QStringLiteral("tarjetaTareas"));
     ASSERT_TRUE(esperarHasta([&] { return boton(tareas, QStringLiteral("Corte vencido")) != nullptr; }));
