@@ -300,13 +300,29 @@ void AsistenteMascota::construirPanel()
     exterior->addWidget(desplazable);
     panel_->setMinimumHeight(std::min(alto, contenido->sizeHint().height() + 12));
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, panel_, 0, Qt::AlignRight);
+    panel_->show();
 }
 
 void AsistenteMascota::recolocar()
 {
     if (!parentWidget())
         return;
+    // The panel was just put in or taken out: the size must include it before the corner is computed.
+    layout()->activate();
     adjustSize();
+    anclar();
+}
+
+void AsistenteMascota::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    // The layout resizes the widget from its top left; the corner it belongs to is the bottom right.
+    if (isVisible())
+        anclar();
+}
+
+void AsistenteMascota::anclar()
+{
     const QRect zona(area_->mapTo(parentWidget(), QPoint(0, 0)), area_->size());
     move(zona.right() + 1 - margenDerecho - width(), zona.bottom() + 1 - margenInferior - height());
 }

@@ -45,10 +45,12 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void aplicar();
     void recolocar();
+    void anclar();
     void construirPanel();
     void actualizarGlobo();
 

@@ -159,6 +159,10 @@ TEST_F(PantallaInicioPrueba, ElAsistenteDeLaEsquina)
     QTest::mouseClick(asistente->findChild<QAbstractButton*>(QStringLiteral("botonMascota")), Qt::LeftButton);
     ASSERT_TRUE(asistente->panelAbierto());
     EXPECT_FALSE(asistente->globoVisible());
+    auto* panel = asistente->findChild<QWidget*>(QStringLiteral("panelMascota"));
+    ASSERT_TRUE(panel);
+    const QRect enVentana(panel->mapTo(marco.get(), QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(marco->rect().contains(enVentana)) << "the panel opens inside the window, above the button";
     auto* consejos = asistente->findChild<PanelConsejos*>();
     ASSERT_TRUE(consejos);
     EXPECT_EQ(consejos->actual().titulo, QStringLiteral("Divide la entrega"));
