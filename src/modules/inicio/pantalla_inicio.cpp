@@ -43,12 +43,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int anchoSinMascota = 900;
 // Below this the greeting's bubble goes above the mascot instead of beside it, so the card keeps to the page.
 constexpr int anchoSaludoAlLado = 1300;
 constexpr int anchoTresTarjetas = 1300;
 constexpr int anchoDosColumnas = 1200;
-constexpr int anchoUnaColumna = 860;
 
 QLabel* etiqueta(const QString& texto, const QString& clase = {}, QWidget* padre = nullptr)
 {
@@ -132,8 +130,7 @@ void colocarEn(QGridLayout* rejilla, const std::vector<QWidget*>& piezas, int co
 
 int PantallaInicio::columnasAccesos(int anchoVentana)
 {
-    if (anchoVentana <= anchoUnaColumna)
-        return 1;
+    // The window is never narrower than 1024 px, so the narrower layouts have no use.
     return anchoVentana <= anchoDosColumnas ? 2 : 4;
 }
 
@@ -558,7 +555,6 @@ bool PantallaInicio::eventFilter(QObject* objeto, QEvent* evento)
 void PantallaInicio::adaptarAncho()
 {
     const int ancho = window()->width();
-    saludo_->setVisible(ancho > anchoSinMascota);
     saludo_->setApilado(ancho < anchoSaludoAlLado);
     const int columnas = columnasAccesos(ancho);
     if (columnas != columnasActuales_) {
@@ -566,11 +562,11 @@ void PantallaInicio::adaptarAncho()
         colocarEn(rejillaAccesos_, accesos_, columnas);
     }
     // Three summary cards side by side need a wide window; in between, two and the third below across both.
-    const int columnasResumen = ancho <= anchoUnaColumna ? 1 : ancho < anchoTresTarjetas ? 2 : 3;
+    const int columnasResumen = ancho < anchoTresTarjetas ? 2 : 3;
     if (columnasResumen != columnasResumen_) {
         columnasResumen_ = columnasResumen;
         colocarEn(rejillaResumen_, {proyectos_, proximas_, tareas_}, columnasResumen);
-        colocarEn(rejillaSegunda_, {recientes_, recursos_}, columnasResumen == 1 ? 1 : 2);
+        colocarEn(rejillaSegunda_, {recientes_, recursos_}, 2);
     }
 }
 

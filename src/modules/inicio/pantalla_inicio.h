@@ -26,7 +26,7 @@ public:
     bool dependeDe(const QString& coleccion) const override;
     bool ponerseAlDia() override;
 
-    // The breakpoints of the window width: quick accesses in 4 columns, 2 at ≤ 1200 px, 1 at ≤ 860 px.
+    // Quick accesses in 4 columns, 2 when the window is at most 1200 px wide.
     static int columnasAccesos(int anchoVentana);
     bool resumenCargado() const { return cargado_; }
     SaludoMascota* saludo() const { return saludo_; }

@@ -120,16 +120,12 @@ TEST_F(PantallaInicioPrueba, ResumenDeTareasYRecordatorios)
     EXPECT_EQ(Enrutador::instancia().fragmento(), QStringLiteral("#/planificador")) << "the first reminder opens";
 }
 
-TEST_F(PantallaInicioPrueba, ColumnasYMascotaSegunElAnchoDeLaVentana)
+TEST_F(PantallaInicioPrueba, AccesosEnCuatroColumnasODos)
 {
     EXPECT_EQ(PantallaInicio::columnasAccesos(1440), 4);
+    EXPECT_EQ(PantallaInicio::columnasAccesos(1201), 4);
     EXPECT_EQ(PantallaInicio::columnasAccesos(1200), 2);
-    EXPECT_EQ(PantallaInicio::columnasAccesos(860), 1);
-    irA(QStringLiteral("inicio"));
-    ASSERT_TRUE(inicio());
-    EXPECT_TRUE(inicio()->saludo()->isVisible());
-    marco->resize(900, 700);
-    EXPECT_TRUE(esperarHasta([&] { return !inicio()->saludo()->isVisible(); }));
+    EXPECT_EQ(PantallaInicio::columnasAccesos(1024), 2);
 }
 
 TEST_F(PantallaInicioPrueba, ElAsistenteDeLaEsquina)

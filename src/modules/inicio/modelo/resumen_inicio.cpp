@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 
 namespace vellisca {
 
@@ -91,8 +92,13 @@ QString saludoDelDia(const QTime& hora, const QString& nombre)
 
 QString fechaConDiaSemana(const QDate& dia)
 {
-    // The platform's Peruvian Spanish names ("setiembre"), as the date reads everywhere else in the country.
-    const QString texto = QLocale(QLocale::Spanish, QLocale::Peru).toString(dia, u"dddd, d 'de' MMMM 'de' yyyy"_s);
+    // The calendar's month names, so a date reads the same on the home and in the calendar.
+    static const std::array<QString, 7> diasSemana = {u"lunes"_s,   u"martes"_s, u"miércoles"_s, u"jueves"_s,
+                                                      u"viernes"_s, u"sábado"_s, u"domingo"_s};
+    const QString texto = u"%1, %2 de %3 de %4"_s.arg(diasSemana[size_t(dia.dayOfWeek() - 1)])
+                              .arg(dia.day())
+                              .arg(nombreMes(dia.month()))
+                              .arg(dia.year());
     return texto.left(1).toUpper() + texto.mid(1);
 }
 

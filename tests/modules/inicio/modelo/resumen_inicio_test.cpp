@@ -50,10 +50,10 @@ TEST(ResumenInicio, SaludoSegunLaHoraYElNombre)
         EXPECT_EQ(saludoDelDia(c.hora, QString::fromUtf8(c.nombre)), QString::fromUtf8(c.esperado)) << c.esperado;
 }
 
-TEST(ResumenInicio, FechasLargasYCortasEnEspanolDePeru)
+TEST(ResumenInicio, FechasLargasConLosMesesDelCalendarioYCortas)
 {
     EXPECT_EQ(fechaConDiaSemana(QDate(2025, 3, 7)), QStringLiteral("Viernes, 7 de marzo de 2025"));
-    EXPECT_EQ(fechaConDiaSemana(QDate(2025, 9, 1)), QStringLiteral("Lunes, 1 de setiembre de 2025"));
+    EXPECT_EQ(fechaConDiaSemana(QDate(2025, 9, 1)), QStringLiteral("Lunes, 1 de septiembre de 2025"));
     EXPECT_EQ(fechaCorta(QStringLiteral("2025-03-07")), QStringLiteral("7 mar."));
     EXPECT_EQ(fechaCorta(QStringLiteral("2025-09-01")), QStringLiteral("1 set."));
     EXPECT_EQ(fechaCorta(QStringLiteral("no es fecha")), QString());
