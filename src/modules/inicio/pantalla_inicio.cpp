@@ -437,7 +437,7 @@ void PantallaInicio::llenarProximas(const ResumenInicio& resumen)
     for (const ElementoAgenda& e : resumen.proximas) {
         QWidget* f = fila(proximas_);
         auto* l = static_cast<QHBoxLayout*>(f->layout());
-        l->addWidget(insignia(fechaCorta(e.fecha), "neutro"));
+        l->addWidget(insignia(fechaCorta(e.fecha), "neutro"), 0, Qt::AlignVCenter);
         auto* b = new QPushButton(f);
         b->setProperty("clase", "enlace");
         b->setCursor(Qt::PointingHandCursor);
@@ -473,7 +473,7 @@ void PantallaInicio::llenarTareas(const ResumenInicio& resumen)
         const Tarea t = Tarea::desdeJson(r.datos);
         QWidget* f = fila(tareas_);
         auto* l = static_cast<QHBoxLayout*>(f->layout());
-        l->addWidget(insignia(t.estado, t.estado == tarea::enCurso ? "info" : "neutro"));
+        l->addWidget(insignia(t.estado, t.estado == tarea::enCurso ? "info" : "neutro"), 0, Qt::AlignVCenter);
         const Ruta ruta = t.proyectoId.isEmpty() ? Ruta{u"planificador"_s, {}, {}} : Ruta{u"proyectos"_s, u"p"_s, t.proyectoId};
         l->addWidget(enlaceInterno(t.titulo, ruta), 1, Qt::AlignLeft);
         const QString limite = t.fechaLimite();
