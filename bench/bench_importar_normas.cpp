@@ -9,6 +9,8 @@
 #include "pdf/documento_pdf.h"
 #include "store/almacen.h"
 
+#include "base/error.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
     QGuiApplication aplicacion(argc, argv);
     QTemporaryDir carpeta;
     QDir(carpeta.path()).mkdir(QStringLiteral("origen"));
+    QDir(carpeta.path()).mkdir(QStringLiteral("datos"));
     std::mt19937 azar(27);
     std::uniform_int_distribution<int> largo(20, 300);
     const QByteArray foto = fotoJpeg(azar);
@@ -145,12 +148,21 @@ int main(int argc, char** argv)
     });
     QElapsedTimer total;
     total.start();
+    QString fallo;
     auto trabajo = QtConcurrent::run([&] {
-        for (const QString& ruta : rutas) {
-            const PdfLeido leido = readPdfFile(ruta, QFileInfo(ruta).fileName(), QStringLiteral("2026-12-16T08:00:00.000Z"));
-            storeImport(almacen, blobs, leido,
-                        DestinoImportacion::nueva(QFileInfo(ruta).completeBaseName(), QString()),
-                        QStringLiteral("2026-12-16T08:00:00.000Z"));
+        // Whatever happens, the loop below must hear that the batch ended.
+        try {
+            for (const QString& ruta : rutas) {
+                const PdfLeido leido =
+                    readPdfFile(ruta, QFileInfo(ruta).fileName(), QStringLiteral("2026-12-16T08:00:00.000Z"));
+                storeImport(almacen, blobs, leido,
+                            DestinoImportacion::nueva(QFileInfo(ruta).completeBaseName(), QString()),
+                            QStringLiteral("2026-12-16T08:00:00.000Z"));
+            }
+        } catch (const Error& error) {
+            fallo = error.mensaje();
+        } catch (const std::exception& error) {
+            fallo = QString::fromUtf8(error.what());
         }
         listo = true;
     });
@@ -158,6 +170,10 @@ int main(int argc, char** argv)
     reloj.start();
     aplicacion.exec();
     trabajo.waitForFinished();
+    if (!fallo.isEmpty()) {
+        std::printf("La importación falló: %s\n", qPrintable(fallo));
+        return 1;
+    }
     const double nuestro = double(total.nsecsElapsed()) / 1e9;
 
     // The peer: text of every file and its digest, one process after another, as a script would.
